@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "board/timer_ids.h"
+
+namespace forest {
+
+// Plays and closes the game's sound cues by file name. Failures are the player's business.
+class SoundCue {
+public:
+    virtual ~SoundCue() = default;
+    virtual void play(std::string_view name) = 0;
+    virtual void close(std::string_view name) = 0;
+};
+
+// Opens a web address in the user's browser.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual void open(std::string_view address) = 0;
+};
+
+// Uniform reals in [0, 1) behind Draw.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual double uniform() = 0;
+};
+
+// Sees every firing, sound command and click with its time (traces and tests).
+class Observer {
+public:
+    virtual ~Observer() = default;
+    // changed is false for a firing that changed nothing (a polling step that found nothing).
+    virtual void onTimer(std::int64_t /*ms*/, TimerId /*id*/, bool /*changed*/) {}
+    virtual void onSound(std::int64_t /*ms*/, bool /*play*/, std::string_view /*name*/) {}
+    virtual void onClick(std::int64_t /*ms*/, std::string_view /*button*/) {}
+};
+
+class NullSound final : public SoundCue {
+public:
+    void play(std::string_view) override {}
+    void close(std::string_view) override {}
+};
+
+class NullShell final : public Shell {
+public:
+    void open(std::string_view) override {}
+};
+
+}  // namespace forest

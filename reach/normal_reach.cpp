@@ -1,0 +1,87 @@
+#include "reach/steps.h"
+#include "reels/steps.h"
+
+namespace forest {
+
+namespace {
+// The opening step of every chain: the middle reel slows to one symbol per 500 ms.
+void slowDown(GameForm& f, TimerId self, TimerId next) {
+    f.Enable(TimerId::Timer2);
+    f.SetInterval(TimerId::Timer2, 500);
+    f.Enable(next);
+    f.Disable(self);
+}
+
+void handOver(GameForm& f, TimerId self, TimerId next) {
+    f.Enable(next);
+    f.Disable(self);
+}
+
+bool middleShowsLeftSymbol(const GameForm& f) { return f.caption(Waku(0)) == f.caption(Waku(1)); }
+bool middleOnTarget(const GameForm& f) { return f.text(Ind(4)) == f.text(Ind(1)); }
+
+// The middle reel stands on the left reel's symbol, as the settlement expects.
+void alignMiddleWithLeft(GameForm& f) {
+    f.setText(Ind(1), f.text(Ind(0)));
+    f.setReelPos(1, f.reelPos(0));
+}
+}  // namespace
+
+void Hit1(GameForm& f) { slowDown(f, TimerId::Hit1, TimerId::Hit11); }
+void Hit11(GameForm& f) { handOver(f, TimerId::Hit11, TimerId::Hit12); }
+
+void Hit12(GameForm& f) {
+    if (!middleShowsLeftSymbol(f)) return;
+    f.setForeColor(Waku(1), f.foreColor(Waku(0)));
+    f.Disable(TimerId::Timer2);
+    f.play("sto.mp3");
+    f.SetInterval(TimerId::Timer2, 30);
+    alignMiddleWithLeft(f);
+    f.Disable(TimerId::Hit12);
+    SettleJackpot(f, 14);
+}
+
+void Hit2(GameForm& f) { slowDown(f, TimerId::Hit2, TimerId::Hit20); }
+void Hit20(GameForm& f) { handOver(f, TimerId::Hit20, TimerId::Hit21); }
+
+void Hit21(GameForm& f) {
+    if (!middleOnTarget(f)) return;
+    f.Disable(TimerId::Timer2);
+    f.SetInterval(TimerId::Timer2, 30);
+    f.Enable(TimerId::Hit22);
+    f.Disable(TimerId::Hit21);
+}
+
+void Hit22(GameForm& f) {
+    if (!middleShowsLeftSymbol(f)) {
+        f.Enable(TimerId::Timer2);
+    }
+    // A target equal to the left index already shows the match; the decided jackpot must
+    // still be settled, so Hit23 follows either way instead of the chain stopping here.
+    f.Enable(TimerId::Hit23);
+    f.Disable(TimerId::Hit22);
+}
+
+void Hit23(GameForm& f) {
+    f.setCaption(Waku(1), f.caption(Waku(0)));
+    f.setForeColor(Waku(1), f.foreColor(Waku(0)));
+    f.Disable(TimerId::Timer2);
+    alignMiddleWithLeft(f);
+    f.Disable(TimerId::Hit23);
+    SettleJackpot(f, 14);
+}
+
+void Out1(GameForm& f) { slowDown(f, TimerId::Out1, TimerId::Out11); }
+void Out11(GameForm& f) { handOver(f, TimerId::Out11, TimerId::Out12); }
+
+void Out12(GameForm& f) {
+    if (!middleOnTarget(f)) return;
+    f.Disable(TimerId::Timer2);
+    f.SetInterval(TimerId::Timer2, 30);
+    f.Disable(TimerId::Out12);
+    f.Bump(Date1(15));
+    f.Enable(TimerId::Timer8);
+    f.Enable(TimerId::Selepic);
+}
+
+}  // namespace forest
