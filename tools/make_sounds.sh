@@ -101,7 +101,7 @@ C2=36 F2=41 G2=43 A2=45 C3=48
 
 # --- sto: reel stop click. A noise transient on the first sample, then a
 # high two-note tick that is gone in 0.15 s.
-noise 0 0.012 -12 0 3000
+noise 0 0.012 -8 0 3000
 bell 0 0.15 "$C7" -2 0
 bell 0 0.09 "$G6" -6 0
 render sto 0.15
