@@ -9,6 +9,7 @@ void Ttai(GameForm& f) {
     // The chase resumes after the last label it lit, wherever a reach interrupted it.
     const int a = static_cast<int>(f.lightStep() % 7);
     f.setForeColor(Tai(a), colour::LightCyan);
+    // Kept reduced, like the reel positions: only its place modulo 7 is ever read.
     f.setLightStep((a + 1) % 7);
 }
 
