@@ -43,7 +43,9 @@ std::array<int, TimerCount> intervalsOf(std::span<const TimerSpec, TimerCount> t
 
 }  // namespace
 
-int groupSize(Group g) { return slotIndex().sizes[static_cast<std::size_t>(g)]; }
+int groupSize(Group g) {
+    return slotIndex().sizes[static_cast<std::size_t>(g)];
+}
 
 int GameForm::slot(Ref r) {
     return slotIndex().slots[static_cast<std::size_t>(r.group)][static_cast<std::size_t>(r.index)];
@@ -56,6 +58,13 @@ GameForm::GameForm(const MachineTable& machine, Services services)
     for (std::size_t i = 0; i < TimerCount; ++i) {
         handlers_[i] = machine.timers[i].handler;
         names_[i] = machine.timers[i].name;
+    }
+    for (int g = 0; g < GroupCount; ++g) {
+        for (int i = 0; i < MaxGroupSize; ++i) {
+            slotOf_[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)] =
+                static_cast<std::int8_t>(
+                    slotIndex().slots[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)]);
+        }
     }
     for (int s = 0; s < ElementCount; ++s) {
         const ElementSpec& e = ElementTable[s];
@@ -82,50 +91,59 @@ bool GameForm::fireTimer(void* self, TimerId id) {
     return changed;
 }
 
-void GameForm::touch(Ref r) {
-    ++mutations_;
-    changed_.set(static_cast<std::size_t>(slot(r)));
-}
-
 void GameForm::setCaption(Ref r, std::string_view value) {
-    state_[slot(r)].caption.assign(value);
-    touch(r);
+    const int s = slotOf(r);
+    std::string& caption = state_[static_cast<std::size_t>(s)].caption;
+    // Symbols and reel indexes keep their length from step to step: overwrite in place.
+    if (caption.size() == value.size()) {
+        std::char_traits<char>::move(caption.data(), value.data(), value.size());
+    } else {
+        caption.assign(value);
+    }
+    touch(s);
     if (r.group == Group::Waku && reelWindowChanged_ != nullptr) reelWindowChanged_(*this);
 }
 
 void GameForm::setForeColor(Ref r, Colour c) {
-    state_[slot(r)].fore = c;
-    touch(r);
+    const int s = slotOf(r);
+    state_[static_cast<std::size_t>(s)].fore = c;
+    touch(s);
 }
 
 void GameForm::setBackColor(Ref r, Colour c) {
-    state_[slot(r)].back = c;
-    touch(r);
+    const int s = slotOf(r);
+    state_[static_cast<std::size_t>(s)].back = c;
+    touch(s);
 }
 
 void GameForm::setFillColor(Ref r, Colour c) {
-    state_[slot(r)].fill = c;
-    touch(r);
+    const int s = slotOf(r);
+    state_[static_cast<std::size_t>(s)].fill = c;
+    touch(s);
 }
 
 void GameForm::setVisible(Ref r, bool v) {
-    state_[slot(r)].visible = v;
-    touch(r);
+    const int s = slotOf(r);
+    state_[static_cast<std::size_t>(s)].visible = v;
+    touch(s);
 }
 
 void GameForm::setLeft(Ref r, int twips) {
-    state_[slot(r)].left = twips;
-    touch(r);
+    const int s = slotOf(r);
+    state_[static_cast<std::size_t>(s)].left = twips;
+    touch(s);
 }
 
 void GameForm::setWidth(Ref r, int twips) {
-    state_[slot(r)].width = twips;
-    touch(r);
+    const int s = slotOf(r);
+    state_[static_cast<std::size_t>(s)].width = twips;
+    touch(s);
 }
 
 void GameForm::setEnabled(Ref r, bool e) {
-    state_[slot(r)].enabled = e;
-    touch(r);
+    const int s = slotOf(r);
+    state_[static_cast<std::size_t>(s)].enabled = e;
+    touch(s);
 }
 
 void GameForm::setBackground(int imageIndex) {
@@ -134,11 +152,17 @@ void GameForm::setBackground(int imageIndex) {
     ++mutations_;
 }
 
-std::int64_t GameForm::number(Ref r) const { return readNumber(caption(r)); }
+std::int64_t GameForm::number(Ref r) const {
+    return readNumber(caption(r));
+}
 
-void GameForm::setNumber(Ref r, std::int64_t v) { setCaption(r, writeNumber(v)); }
+void GameForm::setNumber(Ref r, std::int64_t v) {
+    setCaption(r, writeNumber(v));
+}
 
-void GameForm::Bump(Ref r) { setNumber(r, addSaturating(number(r), 1)); }
+void GameForm::Bump(Ref r) {
+    setNumber(r, addSaturating(number(r), 1));
+}
 
 void GameForm::setReelPos(int k, std::int32_t v) {
     reelPos_[static_cast<std::size_t>(k)] = v;

@@ -19,17 +19,39 @@ struct Ref {
     Group group;
     int index;
 };
-constexpr Ref Waku(int i) { return {Group::Waku, i}; }
-constexpr Ref Youso(int i) { return {Group::Youso, i}; }
-constexpr Ref Date1(int i) { return {Group::Date1, i}; }
-constexpr Ref Han(int i) { return {Group::Han, i}; }
-constexpr Ref Siyou(int i) { return {Group::Siyou, i}; }
-constexpr Ref Tai(int i) { return {Group::Tai, i}; }
-constexpr Ref Mainasu(int i) { return {Group::Mainasu, i}; }
-constexpr Ref Act(int i) { return {Group::Act, i}; }
-constexpr Ref Gun(int i) { return {Group::Gun, i}; }
-constexpr Ref Image1(int i) { return {Group::Image1, i}; }
-constexpr Ref Ind(int i) { return {Group::Ind, i}; }
+constexpr Ref Waku(int i) {
+    return {Group::Waku, i};
+}
+constexpr Ref Youso(int i) {
+    return {Group::Youso, i};
+}
+constexpr Ref Date1(int i) {
+    return {Group::Date1, i};
+}
+constexpr Ref Han(int i) {
+    return {Group::Han, i};
+}
+constexpr Ref Siyou(int i) {
+    return {Group::Siyou, i};
+}
+constexpr Ref Tai(int i) {
+    return {Group::Tai, i};
+}
+constexpr Ref Mainasu(int i) {
+    return {Group::Mainasu, i};
+}
+constexpr Ref Act(int i) {
+    return {Group::Act, i};
+}
+constexpr Ref Gun(int i) {
+    return {Group::Gun, i};
+}
+constexpr Ref Image1(int i) {
+    return {Group::Image1, i};
+}
+constexpr Ref Ind(int i) {
+    return {Group::Ind, i};
+}
 inline constexpr Ref Kaku{Group::Kaku, 0};
 inline constexpr Ref P1{Group::P1, 0};
 inline constexpr Ref P2{Group::P2, 0};
@@ -66,30 +88,30 @@ struct Services {
 // The one window: every element's changing properties, the six window variables, the
 // timers, and the services behind Draw, SoundCue and the home-page link.
 class GameForm {
-public:
+  public:
     GameForm(const MachineTable& machine, Services services);
     GameForm(const GameForm&) = delete;
     GameForm& operator=(const GameForm&) = delete;
 
     // Element properties. Caption and Text share one store (a register's text).
-    const std::string& caption(Ref r) const { return state_[slot(r)].caption; }
+    const std::string& caption(Ref r) const { return at(r).caption; }
     const std::string& text(Ref r) const { return caption(r); }
     // The only way any caption is set: a reel window's change raises its handler.
     void setCaption(Ref r, std::string_view value);
     void setText(Ref r, std::string_view value) { setCaption(r, value); }
-    Colour foreColor(Ref r) const { return state_[slot(r)].fore; }
+    Colour foreColor(Ref r) const { return at(r).fore; }
     void setForeColor(Ref r, Colour c);
-    Colour backColor(Ref r) const { return state_[slot(r)].back; }
+    Colour backColor(Ref r) const { return at(r).back; }
     void setBackColor(Ref r, Colour c);
-    Colour fillColor(Ref r) const { return state_[slot(r)].fill; }
+    Colour fillColor(Ref r) const { return at(r).fill; }
     void setFillColor(Ref r, Colour c);
-    bool visible(Ref r) const { return state_[slot(r)].visible; }
+    bool visible(Ref r) const { return at(r).visible; }
     void setVisible(Ref r, bool v);
-    int left(Ref r) const { return state_[slot(r)].left; }
+    int left(Ref r) const { return at(r).left; }
     void setLeft(Ref r, int twips);
-    int width(Ref r) const { return state_[slot(r)].width; }
+    int width(Ref r) const { return at(r).width; }
     void setWidth(Ref r, int twips);
-    bool enabled(Ref r) const { return state_[slot(r)].enabled; }
+    bool enabled(Ref r) const { return at(r).enabled; }
     void setEnabled(Ref r, bool e);
 
     // The window's background: which Image1 picture it shows (0..9).
@@ -145,10 +167,10 @@ public:
     // Counts every write to the board, timers, draws and sounds.
     std::uint64_t mutationCount() const { return mutations_; }
 
-    static int slot(Ref r);
+    static int slot(Ref r);  // for callers outside the form; the form itself uses at()
     static const ElementSpec& spec(Ref r) { return ElementTable[slot(r)]; }
 
-private:
+  private:
     struct ElementState {
         std::string caption;
         Colour fore = 0, back = 0, fill = 0;
@@ -156,9 +178,19 @@ private:
         bool visible = false, enabled = true;
     };
     static bool fireTimer(void* self, TimerId id);
-    void touch(Ref r);
+    // Slot lookups sit on every property access: keep them inline, from a table the form
+    // copies at construction.
+    int slotOf(Ref r) const {
+        return slotOf_[static_cast<std::size_t>(r.group)][static_cast<std::size_t>(r.index)];
+    }
+    const ElementState& at(Ref r) const { return state_[static_cast<std::size_t>(slotOf(r))]; }
+    void touch(int s) {
+        ++mutations_;
+        changed_[static_cast<std::size_t>(s)] = true;
+    }
 
     std::array<ElementState, ElementCount> state_;
+    std::array<std::array<std::int8_t, 24>, GroupCount> slotOf_{};
     std::array<Step, TimerCount> handlers_{};
     std::array<std::string_view, TimerCount> names_{};
     Step reelWindowChanged_;

@@ -15,25 +15,36 @@ bool ShowsKakuhenSymbol(const GameForm& f, int k) {
 namespace {
 Colour flashed(Colour c) {
     switch (c) {
-        case colour::Blue: return colour::LightBlue;
-        case colour::LightBlue: return colour::Blue;
-        case colour::Green: return colour::LightGreen;
-        case colour::LightGreen: return colour::Green;
-        default: return c;
+        case colour::Blue:
+            return colour::LightBlue;
+        case colour::LightBlue:
+            return colour::Blue;
+        case colour::Green:
+            return colour::LightGreen;
+        case colour::LightGreen:
+            return colour::Green;
+        default:
+            return c;
     }
 }
 
 Colour restored(Colour c) {
     switch (c) {
-        case colour::LightBlue: return colour::Blue;
-        case colour::LightGreen: return colour::Green;
-        default: return c;
+        case colour::LightBlue:
+            return colour::Blue;
+        case colour::LightGreen:
+            return colour::Green;
+        default:
+            return c;
     }
 }
 
+constexpr std::string_view IndexTexts[14] = {"0", "1", "2", "3",  "4",  "5",  "6",
+                                             "7", "8", "9", "10", "11", "12", "13"};
+
 void stepReel(GameForm& f, int k) {
     const int a = static_cast<int>(f.reelPos(k) % 14);
-    f.setText(Ind(k), writeNumber(a));
+    f.setText(Ind(k), IndexTexts[a]);
     ShowSymbol(f, k, a);
     // Kept reduced: only the position modulo 14 is ever read, and it never overflows.
     f.setReelPos(k, (a + 1) % 14);
@@ -56,9 +67,15 @@ void RestoreReelColours(GameForm& f) {
     }
 }
 
-void Timer1(GameForm& f) { stepReel(f, 0); }
-void Timer2(GameForm& f) { stepReel(f, 1); }
-void Timer3(GameForm& f) { stepReel(f, 2); }
+void Timer1(GameForm& f) {
+    stepReel(f, 0);
+}
+void Timer2(GameForm& f) {
+    stepReel(f, 1);
+}
+void Timer3(GameForm& f) {
+    stepReel(f, 2);
+}
 
 void ReelWindowChanged(GameForm& f) {
     const Colour back = f.IsEnabled(TimerId::Tkaku) ? colour::LightPink : colour::LightYellow;
