@@ -1,0 +1,330 @@
+#include "app/sim/simulator.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <memory>
+#include <thread>
+
+#include "board/game_form.h"
+#include "board/random.h"
+#include "machine/machine.h"
+
+namespace forest::sim {
+
+void Tally::merge(const Tally& o) {
+    jobs += o.jobs;
+    spins += o.spins;
+    spinsEnded += o.spinsEnded;
+    virtualMillis += o.virtualMillis;
+    for (int m = 0; m < ModeCount; ++m) {
+        modeSpins[m] += o.modeSpins[m];
+        modeMillis[m] += o.modeMillis[m];
+        modeReaches[m] += o.modeReaches[m];
+        modeJackpots[m] += o.modeJackpots[m];
+    }
+    for (int i = 0; i < JackpotShowCount; ++i) jackpotShows[i] += o.jackpotShows[i];
+    for (int i = 0; i < MissShowCount; ++i) missShows[i] += o.missShows[i];
+    for (int i = 0; i < NoticeCount; ++i) {
+        jackpotNotices[i] += o.jackpotNotices[i];
+        missNotices[i] += o.missNotices[i];
+    }
+    reLotteries += o.reLotteries;
+    longestDryRun = std::max(longestDryRun, o.longestDryRun);
+    chains.insert(chains.end(), o.chains.begin(), o.chains.end());
+    openChains += o.openChains;
+    blockPoints.insert(blockPoints.end(), o.blockPoints.begin(), o.blockPoints.end());
+    jobSpins.insert(jobSpins.end(), o.jobSpins.begin(), o.jobSpins.end());
+    firings += o.firings;
+    idlePolls += o.idlePolls;
+    draws += o.draws;
+    for (int i = 0; i < PanelSize; ++i) {
+        if (panelText[i].empty()) panelText[i] = o.panelText[i];
+        panelNumber[i] += o.panelNumber[i];
+    }
+    if (stopped.empty()) stopped = o.stopped;
+}
+
+namespace {
+
+// Writes the trace in time order. A firing's sound commands reach the observer before
+// the firing itself, so they wait in `pending_` until the firing's own line is out.
+class TraceWriter {
+  public:
+    explicit TraceWriter(std::ostream& out) : out_(out) { buffer_.reserve(1 << 16); }
+    ~TraceWriter() { flush(); }
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    void timer(Millis at, std::string_view name) {
+        line(buffer_, at, name);
+        buffer_ += pending_;
+        pending_.clear();
+        if (buffer_.size() > (1 << 16)) flush();
+    }
+    void sound(Millis at, bool play, std::string_view name) {
+        number(pending_, at);
+        pending_ += play ? " play \"" : " close \"";
+        pending_ += name;
+        pending_ += "\"\n";
+    }
+    void click(Millis at, std::string_view button) {
+        number(buffer_, at);
+        buffer_ += " click ";
+        buffer_ += button;
+        buffer_ += '\n';
+    }
+    void flush() {
+        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+    }
+
+  private:
+    static void number(std::string& s, Millis v) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        s.append(digits, end);
+    }
+    static void line(std::string& s, Millis at, std::string_view name) {
+        number(s, at);
+        s += ' ';
+        s += name;
+        s += '\n';
+    }
+
+    std::ostream& out_;
+    std::string buffer_;
+    std::string pending_;  // sound lines of the firing that is running
+};
+
+class SpinObserver final : public Observer {
+  public:
+    SpinObserver(Tally& tally, const RunOptions& options, TraceWriter* trace)
+        : t_(tally), options_(options), trace_(trace) {}
+
+    void attach(GameForm& form) { form_ = &form; }
+    bool done() const { return done_; }
+
+    // Runs after every firing: the common case (a reel step, nothing to count) stays short.
+    void onTimer(Millis at, TimerId id, bool changed) override {
+        ++t_.firings;
+        if (!changed) [[unlikely]] {
+            ++t_.idlePolls;
+            // A 1 ms poll that found its condition unmet is not an event.
+            if (form_->Interval(id) == 1) return;
+        }
+        if (trace_ != nullptr || !isReelStep(id)) event(at, id);
+        if (spinOpen_ && form_->IsEnabled(TimerId::Timer8)) [[unlikely]] {
+            endSpin(at);
+        }
+    }
+
+    void onSound(Millis at, bool play, std::string_view name) override {
+        if (trace_ != nullptr) trace_->sound(at, play, name);
+    }
+
+    void onClick(Millis at, std::string_view button) override {
+        if (trace_ != nullptr) trace_->click(at, button);
+    }
+
+    // The run stopped: close what is still open.
+    void finish() {
+        t_.longestDryRun = std::max(t_.longestDryRun, dry_);
+        if (chain_ > 0) {
+            // A chain is over once the machine is back in normal mode after its last jackpot.
+            if (!spinOpen_ && !form_->IsEnabled(TimerId::Tkaku)) {
+                t_.chains.push_back(chain_);
+            } else {
+                ++t_.openChains;
+            }
+        }
+    }
+
+  private:
+    static bool isReelStep(TimerId id) {
+        return id == TimerId::Timer1 || id == TimerId::Timer2 || id == TimerId::Timer3;
+    }
+
+    [[gnu::noinline]] void event(Millis at, TimerId id) {
+        if (trace_ != nullptr) trace_->timer(at, form_->timerName(id));
+        switch (id) {
+            case TimerId::Timer8:
+                startSpin(at);
+                break;
+            case TimerId::Timer7:
+                ++t_.modeReaches[mode_];
+                notice_ = Notice::None;
+                break;
+            case TimerId::Hit:
+                ++t_.modeJackpots[mode_];
+                jackpotSpin_ = true;
+                ++chain_;
+                break;
+            case TimerId::Hit1:
+                jackpot(JackpotShow::Normal);
+                break;
+            case TimerId::Hit2:
+                jackpot(JackpotShow::StopAndRevive);
+                break;
+            case TimerId::Hit3:
+                jackpot(form_->hitTally() == 18 ? JackpotShow::GroupSuper : JackpotShow::Super);
+                break;
+            case TimerId::Hit4:
+                jackpot(form_->hitTally() == 18 ? JackpotShow::GroupNearMiss
+                                                : JackpotShow::NearMissRevive);
+                break;
+            case TimerId::Out1:
+                miss(MissShow::Normal);
+                break;
+            case TimerId::Out2:
+                miss(form_->missTally() == 19 ? MissShow::Group : MissShow::Super);
+                break;
+            case TimerId::IonT1:
+                notice_ = Notice::Ion;
+                break;
+            case TimerId::Gungo:
+                notice_ = Notice::Group;
+                break;
+            case TimerId::Resel1:
+                ++t_.reLotteries;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void startSpin(Millis at) {
+        spinOpen_ = true;
+        jackpotSpin_ = false;
+        // Timer8 fires one interval after it was enabled: that is where the spin begins.
+        spinBegan_ = at - form_->Interval(TimerId::Timer8);
+        mode_ = form_->IsEnabled(TimerId::Tkaku) ? Kakuhen : Normal;
+        if (mode_ == Normal && chain_ > 0) {
+            t_.chains.push_back(chain_);
+            chain_ = 0;
+        }
+        ++t_.modeSpins[mode_];
+        ++t_.spins;
+        if (options_.progress != nullptr) {
+            options_.progress->store(t_.spins, std::memory_order_relaxed);
+        }
+    }
+
+    [[gnu::noinline]] void endSpin(Millis at) {
+        spinOpen_ = false;
+        t_.modeMillis[mode_] += static_cast<std::uint64_t>(at - spinBegan_);
+        t_.virtualMillis = at;
+        ++t_.spinsEnded;
+        if (jackpotSpin_) {
+            t_.longestDryRun = std::max(t_.longestDryRun, dry_);
+            dry_ = 0;
+        } else {
+            ++dry_;
+        }
+        if (t_.spinsEnded % BlockSpins == 0 || options_.spinLog != nullptr) {
+            const std::int64_t points = form_->number(Date1(21));
+            if (t_.spinsEnded % BlockSpins == 0) {
+                t_.blockPoints.push_back(points - blockStart_);
+                blockStart_ = points;
+            }
+            if (options_.spinLog != nullptr) {
+                options_.spinLog->push_back({points, mode_ == Kakuhen, jackpotSpin_});
+            }
+        }
+        if (t_.spinsEnded >= options_.spins) done_ = true;
+    }
+
+    void jackpot(JackpotShow show) {
+        ++t_.jackpotShows[static_cast<int>(show)];
+        ++t_.jackpotNotices[static_cast<int>(notice_)];
+    }
+    void miss(MissShow show) {
+        ++t_.missShows[static_cast<int>(show)];
+        ++t_.missNotices[static_cast<int>(notice_)];
+    }
+
+    Tally& t_;
+    const RunOptions& options_;
+    TraceWriter* trace_;
+    GameForm* form_ = nullptr;
+    Mode mode_ = Normal;
+    Notice notice_ = Notice::None;
+    Millis spinBegan_ = 0;
+    bool spinOpen_ = false;
+    bool jackpotSpin_ = false;
+    bool done_ = false;
+    std::uint64_t dry_ = 0;
+    std::uint32_t chain_ = 0;
+    std::int64_t blockStart_ = 0;
+};
+
+}  // namespace
+
+Tally runMachine(RandomSource& random, const RunOptions& options) {
+    Tally tally;
+    tally.jobs = 1;
+    std::unique_ptr<TraceWriter> trace;
+    if (options.trace != nullptr) trace = std::make_unique<TraceWriter>(*options.trace);
+    SpinObserver observer(tally, options, trace.get());
+    NullSound sound;
+    NullShell shell;
+    GameForm form(Machine(), Services{&random, &sound, &shell, &observer});
+    observer.attach(form);
+    form.engine().setSleepIdlePolls(options.sleepIdlePolls);
+
+    if (options.spins > 0) {
+        StartClick(form);
+        try {
+            constexpr Millis Forever = std::numeric_limits<Millis>::max();
+            while (!observer.done() && form.engine().fireNext(Forever)) {
+            }
+            if (!observer.done()) tally.stopped = "no timer is enabled";
+        } catch (const DrawsExhausted&) {
+            tally.stopped = "the draws ran out";
+        }
+    }
+    observer.finish();
+    if (auto* scripted = dynamic_cast<ScriptedRandom*>(&random)) tally.draws = scripted->used();
+    tally.jobSpins.push_back(tally.spinsEnded);
+    for (int i = 0; i < PanelSize; ++i) {
+        tally.panelText[i] = form.caption(Date1(i));
+        tally.panelNumber[i] = form.number(Date1(i));
+    }
+    return tally;
+}
+
+std::uint64_t jobSeed(std::uint64_t seed, unsigned job) {
+    std::uint64_t z = seed + job + 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t jobSpins(std::uint64_t spins, unsigned jobs, unsigned job) {
+    return spins / jobs + (job < spins % jobs ? 1 : 0);
+}
+
+Tally runJobs(const JobsOptions& options) {
+    std::vector<Tally> tallies(options.jobs);
+    std::vector<std::thread> threads;
+    for (unsigned j = 0; j < options.jobs; ++j) {
+        threads.emplace_back([&options, &tallies, j] {
+            RunOptions run;
+            run.spins = jobSpins(options.spins, options.jobs, j);
+            run.sleepIdlePolls = options.sleepIdlePolls;
+            if (options.progress != nullptr) run.progress = &options.progress[j].spins;
+            if (j == 0) {
+                run.trace = options.trace;
+                run.spinLog = options.spinLog;
+            }
+            SeededRandom random(jobSeed(options.seed, j));
+            tallies[j] = runMachine(random, run);
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    Tally all;
+    for (const Tally& t : tallies) all.merge(t);
+    return all;
+}
+
+}  // namespace forest::sim

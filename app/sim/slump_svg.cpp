@@ -1,0 +1,218 @@
+#include "app/sim/slump_svg.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace forest::sim {
+
+namespace {
+
+constexpr double Width = 960, Height = 540;
+constexpr double Left = 84, Right = 28, Top = 74, Bottom = 58;
+constexpr double PlotW = Width - Left - Right, PlotH = Height - Top - Bottom;
+constexpr std::size_t MaxMarkers = 2500;
+
+std::string num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+// A step of 1, 2 or 5 times a power of ten that cuts `range` into about `parts` pieces.
+double niceStep(double range, int parts) {
+    const double raw = range / parts;
+    const double p = std::pow(10, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (m * p >= raw) return m * p;
+    }
+    return 10 * p;
+}
+
+std::string tickLabel(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    std::string s = buf;
+    // Thousands separators keep long axes readable.
+    const bool negative = s[0] == '-';
+    std::string digits = negative ? s.substr(1) : s;
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return negative ? "\u2212" + digits : digits;
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string slumpSvg(std::span<const SpinPoint> spins, const std::string& subtitle) {
+    const std::size_t n = spins.size();
+    std::int64_t lo = 0, hi = 0;
+    for (const SpinPoint& s : spins) {
+        lo = std::min(lo, s.points);
+        hi = std::max(hi, s.points);
+    }
+    if (hi - lo < 100) hi = lo + 100;
+    const double yStep = niceStep(static_cast<double>(hi - lo), 6);
+    const double yMin = std::floor(static_cast<double>(lo) / yStep) * yStep;
+    const double yMax = std::ceil(static_cast<double>(hi) / yStep) * yStep;
+    const double xMax = std::max<double>(1, static_cast<double>(n));
+    const double xStep = niceStep(xMax, 8);
+    const auto X = [&](double spin) { return Left + spin / xMax * PlotW; };
+    const auto Y = [&](double points) { return Top + (yMax - points) / (yMax - yMin) * PlotH; };
+
+    std::string s;
+    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"540\" viewBox=\"0 0 960 "
+         "540\" "
+         "font-family=\"DejaVu Sans, Noto Sans CJK JP, sans-serif\">\n";
+    s += "<rect width=\"960\" height=\"540\" fill=\"#ffffff\"/>\n";
+    s += "<text x=\"" + num(Left) +
+         "\" y=\"30\" font-size=\"19\" font-weight=\"bold\" fill=\"#1b3a2a\">"
+         "森の湧水SP \u2014 slump graph</text>\n";
+    std::size_t jackpotCount = 0;
+    for (const SpinPoint& p : spins) jackpotCount += p.jackpot ? 1 : 0;
+    const std::int64_t final = n ? spins[n - 1].points : 0;
+    s += "<text x=\"" + num(Left) + "\" y=\"50\" font-size=\"12.5\" fill=\"#4a5a50\">" +
+         escaped(subtitle) + " \u00b7 " + std::to_string(jackpotCount) + " jackpots \u00b7 " +
+         tickLabel(static_cast<double>(final)) + " points at the end</text>\n";
+
+    // Kakuhen stretches, merged where they touch on screen: spin i covers [i - 1, i].
+    s += "<g fill=\"#f9d3f4\">\n";
+    double openX = -1, endX = -1;
+    const auto flush = [&] {
+        if (openX >= 0) {
+            s += "<rect x=\"" + num(openX) + "\" y=\"" + num(Top) + "\" width=\"" +
+                 num(std::max(0.8, endX - openX)) + "\" height=\"" + num(PlotH) + "\"/>\n";
+        }
+        openX = -1;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!spins[i].kakuhen) continue;
+        const double x0 = X(static_cast<double>(i)), x1 = X(static_cast<double>(i + 1));
+        if (openX >= 0 && x0 <= endX + 0.5) {
+            endX = x1;
+            continue;
+        }
+        flush();
+        openX = x0;
+        endX = x1;
+    }
+    flush();
+    s += "</g>\n";
+
+    // Grid and axes.
+    s += "<g stroke=\"#e3e7e4\" stroke-width=\"1\">\n";
+    for (double v = yMin; v <= yMax + yStep / 2; v += yStep) {
+        s += "<line x1=\"" + num(Left) + "\" x2=\"" + num(Left + PlotW) + "\" y1=\"" + num(Y(v)) +
+             "\" y2=\"" + num(Y(v)) + "\"/>\n";
+    }
+    for (double v = 0; v <= xMax + xStep / 2; v += xStep) {
+        s += "<line x1=\"" + num(X(v)) + "\" x2=\"" + num(X(v)) + "\" y1=\"" + num(Top) +
+             "\" y2=\"" + num(Top + PlotH) + "\"/>\n";
+    }
+    s += "</g>\n";
+    s += "<line x1=\"" + num(Left) + "\" x2=\"" + num(Left + PlotW) + "\" y1=\"" + num(Y(0)) +
+         "\" y2=\"" + num(Y(0)) + "\" stroke=\"#7d8a82\" stroke-width=\"1.2\"/>\n";
+    s += "<rect x=\"" + num(Left) + "\" y=\"" + num(Top) + "\" width=\"" + num(PlotW) +
+         "\" height=\"" + num(PlotH) + "\" fill=\"none\" stroke=\"#9aa59e\"/>\n";
+    s += "<g font-size=\"11.5\" fill=\"#3c4a42\">\n";
+    for (double v = yMin; v <= yMax + yStep / 2; v += yStep) {
+        s += "<text x=\"" + num(Left - 8) + "\" y=\"" + num(Y(v) + 4) + "\" text-anchor=\"end\">" +
+             tickLabel(v) + "</text>\n";
+    }
+    for (double v = 0; v <= xMax + xStep / 2; v += xStep) {
+        s += "<text x=\"" + num(X(v)) + "\" y=\"" + num(Top + PlotH + 18) +
+             "\" text-anchor=\"middle\">" + tickLabel(v) + "</text>\n";
+    }
+    s += "</g>\n";
+    s += "<text x=\"" + num(Left + PlotW / 2) + "\" y=\"" + num(Height - 14) +
+         "\" font-size=\"13\" text-anchor=\"middle\" fill=\"#1b3a2a\">spins</text>\n";
+    s += "<text transform=\"translate(22 " + num(Top + PlotH / 2) +
+         ") rotate(-90)\" font-size=\"13\" text-anchor=\"middle\" fill=\"#1b3a2a\">points "
+         "(森ポイント)</text>\n";
+
+    // The points line. Many spins to a pixel column keep their first, lowest, highest and
+    // last values, in spin order, so the envelope stays exact.
+    std::vector<std::pair<double, double>> line{{X(0), Y(0)}};
+    const std::size_t perColumn = std::max<std::size_t>(1, n / static_cast<std::size_t>(PlotW * 2));
+    for (std::size_t b = 0; b < n; b += perColumn) {
+        const std::size_t e = std::min(n, b + perColumn);
+        std::size_t iMin = b, iMax = b;
+        for (std::size_t i = b; i < e; ++i) {
+            if (spins[i].points < spins[iMin].points) iMin = i;
+            if (spins[i].points > spins[iMax].points) iMax = i;
+        }
+        std::vector<std::size_t> keep{b, iMin, iMax, e - 1};
+        std::sort(keep.begin(), keep.end());
+        keep.erase(std::unique(keep.begin(), keep.end()), keep.end());
+        for (const std::size_t i : keep) {
+            line.emplace_back(X(static_cast<double>(i + 1)),
+                              Y(static_cast<double>(spins[i].points)));
+        }
+    }
+    s += "<polyline fill=\"none\" stroke=\"#1f6f4a\" stroke-width=\"1.6\" "
+         "stroke-linejoin=\"round\" points=\"";
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i) s += ' ';
+        s += num(line[i].first) + "," + num(line[i].second);
+    }
+    s += "\"/>\n";
+
+    // Jackpots: where the payout lands, at the end of the jackpot spin.
+    const std::size_t jackpots = jackpotCount;
+    if (jackpots <= MaxMarkers) {
+        s += "<g fill=\"#f08c00\" stroke=\"#ffffff\" stroke-width=\"0.8\">\n";
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!spins[i].jackpot) continue;
+            s += "<circle cx=\"" + num(X(static_cast<double>(i + 1))) + "\" cy=\"" +
+                 num(Y(static_cast<double>(spins[i].points))) + "\" r=\"3\"/>\n";
+        }
+        s += "</g>\n";
+    }
+
+    // Legend, right-aligned above the plot.
+    const bool marked = jackpots <= MaxMarkers;
+    const double ly = 44;
+    double lx = Left + PlotW - (marked ? 330 : 232);
+    s += "<g font-size=\"12\" fill=\"#3c4a42\">\n";
+    s += "<line x1=\"" + num(lx) + "\" x2=\"" + num(lx + 22) + "\" y1=\"" + num(ly) + "\" y2=\"" +
+         num(ly) + "\" stroke=\"#1f6f4a\" stroke-width=\"2\"/>\n";
+    s += "<text x=\"" + num(lx + 28) + "\" y=\"" + num(ly + 4) + "\">points</text>\n";
+    lx += 96;
+    if (marked) {
+        s += "<circle cx=\"" + num(lx) + "\" cy=\"" + num(ly) +
+             "\" r=\"3.5\" fill=\"#f08c00\" stroke=\"#ffffff\" stroke-width=\"0.8\"/>\n";
+        s += "<text x=\"" + num(lx + 8) + "\" y=\"" + num(ly + 4) + "\">jackpot</text>\n";
+        lx += 80;
+    } else {
+        lx -= 16;
+    }
+    s += "<rect x=\"" + num(lx) + "\" y=\"" + num(ly - 7) +
+         "\" width=\"18\" height=\"14\" fill=\"#f9d3f4\" stroke=\"#e7a9df\"/>\n";
+    s += "<text x=\"" + num(lx + 24) + "\" y=\"" + num(ly + 4) + "\">kakuhen mode</text>\n";
+    s += "</g>\n";
+    s += "</svg>\n";
+    return s;
+}
+
+}  // namespace forest::sim
