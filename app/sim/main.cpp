@@ -28,6 +28,7 @@ using namespace forest::sim;
 
 constexpr int ExitUsage = 2;
 constexpr int ExitDrawsRanOut = 3;
+constexpr int ExitInvariantBroken = 4;
 
 void drawProgress(std::uint64_t done, std::uint64_t total, double seconds) {
     constexpr int Bar = 32;
@@ -148,6 +149,12 @@ int run(const Options& o) {
         }
     }
 
+    if (all.invariantChecks > 0) {
+        std::cerr << "forest-spring-sim: " << all.invariantChecks << " invariant checks, "
+                  << all.violations.size() << " violations\n";
+        for (const std::string& v : all.violations) std::cerr << "  " << v << "\n";
+        if (!all.violations.empty()) return ExitInvariantBroken;
+    }
     if (!all.stopped.empty()) {
         std::cerr << "forest-spring-sim: the draws in " << o.drawsFile << " ran out after "
                   << all.draws << " draws, during spin " << all.spins << " of " << o.spins

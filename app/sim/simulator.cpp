@@ -8,6 +8,7 @@
 
 #include "board/game_form.h"
 #include "board/random.h"
+#include "machine/invariants.h"
 #include "machine/machine.h"
 
 namespace forest::sim {
@@ -43,6 +44,8 @@ void Tally::merge(const Tally& o) {
         panelNumber[i] += o.panelNumber[i];
     }
     if (stopped.empty()) stopped = o.stopped;
+    invariantChecks += o.invariantChecks;
+    violations.insert(violations.end(), o.violations.begin(), o.violations.end());
 }
 
 namespace {
@@ -268,8 +271,17 @@ Tally runMachine(RandomSource& random, const RunOptions& options) {
     SpinObserver observer(tally, options, trace.get());
     NullSound sound;
     NullShell shell;
-    GameForm form(Machine(), Services{&random, &sound, &shell, &observer});
+#ifdef FOREST_INVARIANTS
+    InvariantChecker checker(&observer);
+    Observer* const watcher = &checker;
+#else
+    Observer* const watcher = &observer;
+#endif
+    GameForm form(Machine(), Services{&random, &sound, &shell, watcher});
     observer.attach(form);
+#ifdef FOREST_INVARIANTS
+    checker.attach(form);
+#endif
     form.engine().setSleepIdlePolls(options.sleepIdlePolls);
 
     if (options.spins > 0) {
@@ -284,6 +296,10 @@ Tally runMachine(RandomSource& random, const RunOptions& options) {
         }
     }
     observer.finish();
+#ifdef FOREST_INVARIANTS
+    tally.invariantChecks = checker.checks();
+    tally.violations = checker.violations();
+#endif
     if (auto* scripted = dynamic_cast<ScriptedRandom*>(&random)) tally.draws = scripted->used();
     tally.jobSpins.push_back(tally.spinsEnded);
     for (int i = 0; i < PanelSize; ++i) {

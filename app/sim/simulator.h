@@ -69,6 +69,9 @@ struct Tally {
     std::array<std::int64_t, PanelSize> panelNumber{};
     // Set when a run stopped before its last spin ended.
     std::string stopped;
+    // Builds with FOREST_INVARIANTS check the machine after every firing.
+    std::uint64_t invariantChecks = 0;
+    std::vector<std::string> violations;
 
     void merge(const Tally& other);
 };

@@ -37,10 +37,13 @@ std::string tickLabel(double v) {
     std::string s = buf;
     // Thousands separators keep long axes readable.
     const bool negative = s[0] == '-';
-    std::string digits = negative ? s.substr(1) : s;
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ",");
-    return negative ? "\u2212" + digits : digits;
+    const std::string_view digits = negative ? std::string_view(s).substr(1) : std::string_view(s);
+    std::string out = negative ? "\u2212" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 std::string escaped(std::string_view text) {
