@@ -1,0 +1,55 @@
+// The game: one window, the board on it, and the event loop that runs the timers.
+#include <cstdio>
+#include <exception>
+
+#include "board/random.h"
+#include "embedded_pictures.h"
+#include "machine/machine.h"
+#include "platform/fonts.h"
+#include "platform/game_loop.h"
+#include "platform/painter.h"
+#include "platform/pictures.h"
+#include "platform/window.h"
+#if FOREST_HAVE_SOUND_CUE
+#include "platform/sound_cue.h"
+#endif
+#if FOREST_HAVE_BROWSER
+#include "platform/browser.h"
+#endif
+
+namespace {
+
+int play() {
+    using namespace forest;
+    VideoSession video;
+    const Pictures pictures(embedded_pictures());
+    FontBook fonts(findFontConfig());
+    SeededRandom random;
+#if FOREST_HAVE_SOUND_CUE
+    MixerSoundCue sound;  // after video: it opens audio on its own and never throws
+#else
+    NullSound sound;
+#endif
+#if FOREST_HAVE_BROWSER
+    BrowserShell shell;
+#else
+    NullShell shell;
+#endif
+    GameForm form(Machine(), Services{&random, &sound, &shell, nullptr});
+    Painter painter(pictures, fonts);
+    GameWindow window(pictures);
+    GameLoop loop(form, window, painter, FOREST_HOME_PAGE);
+    loop.run();
+    return 0;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        return play();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "forest-spring: %s\n", e.what());
+        return 1;
+    }
+}

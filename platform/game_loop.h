@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "board/game_form.h"
+#include "platform/buttons.h"
+#include "platform/painter.h"
+#include "platform/window.h"
+
+namespace forest {
+
+// The window's event loop: sleeps until the next timer is due or input arrives, runs the
+// timers up to the real clock, and draws what changed at most once a display refresh.
+class GameLoop {
+  public:
+    struct Stats {
+        std::uint64_t wakeups = 0;  // returns from waiting
+        std::uint64_t firings = 0;
+        std::uint64_t frames = 0;  // frames that repainted something
+        double drawMs = 0;         // painting and handing over, all frames
+        double firstFrameMs = 0;   // the whole board
+        double longestFrameMs = 0;
+    };
+
+    GameLoop(GameForm& form, GameWindow& window, Painter& painter, std::string homePage);
+
+    // Until End or the close box.
+    void run();
+    // Real time since the loop's clock started, in ms; timer time 0 is that start.
+    double elapsed() const;
+    const Stats& stats() const { return stats_; }
+
+  private:
+    // Runs the timers up to the real time now (ms since the loop's start).
+    void advanceTo(double now);
+    void handle(const SDL_Event& e);
+    void click(Group button);
+    void draw();
+
+    GameForm& form_;
+    GameWindow& window_;
+    Painter& painter_;
+    ButtonPanel buttons_;
+    std::string homePage_;
+    Uint64 origin_;
+    double ticksPerMs_;
+    Stats stats_;
+};
+
+}  // namespace forest

@@ -1,0 +1,176 @@
+#include "platform/pictures.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace forest {
+
+namespace {
+
+using enum PictureId;
+
+constexpr std::array<PictureFile, PictureCount - 1> Files{{
+    {Background0, "background0.bmp", 989, 850},
+    {Background1, "background1.jpg", 991, 701},
+    {Background2, "background2.jpg", 1078, 733},
+    {Background3, "background3.jpg", 1082, 719},
+    {Background4, "background4.jpg", 996, 701},
+    {Background5, "background5.jpg", 938, 703},
+    {Background6, "background6.jpg", 743, 990},
+    {Background7, "background7.jpg", 933, 700},
+    {Background8, "background8.jpg", 1032, 702},
+    {Background9, "background9.jpg", 983, 701},
+    {FishRight, "fish_right.gif", 153, 63},
+    {FishLeft, "fish_left.gif", 153, 63},
+    {Bird, "bird.gif", 62, 42},
+    {Hibiscus, "hibiscus.gif", 63, 69},
+    {Butterfly, "butterfly.gif", 97, 120},
+    {Squirrel, "squirrel.gif", 224, 168},
+    {MorningGlories, "morning_glories.gif", 170, 169},
+}};
+
+// The title bar takes the 48-pixel image, the pointer the 32-pixel one (a cursor's usual size).
+constexpr int WindowIconSize = 48;
+constexpr int PointerIconSize = 32;
+
+std::uint16_t u16(std::span<const unsigned char> b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+std::uint32_t u32(std::span<const unsigned char> b, std::size_t at) {
+    return static_cast<std::uint32_t>(u16(b, at)) |
+           (static_cast<std::uint32_t>(u16(b, at + 2)) << 16);
+}
+
+std::span<const unsigned char> fileBytes(std::span<const EmbeddedFile> files,
+                                         std::string_view name) {
+    for (const EmbeddedFile& f : files) {
+        if (f.name == name) return f.bytes;
+    }
+    return {};
+}
+
+std::runtime_error failure(std::string_view file, std::string_view what) {
+    return std::runtime_error("picture " + std::string(file) + ": " + std::string(what));
+}
+
+}  // namespace
+
+std::span<const PictureFile, PictureCount - 1> pictureFiles() {
+    return Files;
+}
+
+SurfacePtr decodePicture(std::span<const unsigned char> bytes) {
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return SurfacePtr(IMG_Load_RW(rw, 1));
+}
+
+SurfacePtr spriteFromIndexed(const SDL_Surface* indexed) {
+    if (indexed == nullptr || indexed->format->palette == nullptr) return nullptr;
+    Uint32 key = 0;
+    // SDL_GetColorKey takes a non-const surface but only reads it.
+    const bool keyed = SDL_GetColorKey(const_cast<SDL_Surface*>(indexed), &key) == 0;
+    SurfacePtr out(
+        SDL_CreateRGBSurfaceWithFormat(0, indexed->w, indexed->h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return nullptr;
+    const SDL_Palette* pal = indexed->format->palette;
+    for (int y = 0; y < indexed->h; ++y) {
+        const auto* src = static_cast<const Uint8*>(indexed->pixels) + y * indexed->pitch;
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < indexed->w; ++x) {
+            const Uint8 i = src[x];
+            if (keyed && i == key) {
+                dst[x] = 0;
+                continue;
+            }
+            const SDL_Color c = i < pal->ncolors ? pal->colors[i] : SDL_Color{0, 0, 0, 255};
+            dst[x] = 0xFF000000U | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+        }
+    }
+    SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
+    return out;
+}
+
+SurfacePtr scaleNearest(const SDL_Surface* src, int w, int h) {
+    if (src == nullptr || w <= 0 || h <= 0 || src->format->BytesPerPixel != 4) return nullptr;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format));
+    if (!out) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        // Sample at the centre of each target pixel.
+        const int sy = static_cast<int>((2LL * y + 1) * src->h / (2LL * h));
+        const auto* srow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                           sy * src->pitch);
+        auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+            drow[x] = srow[(2LL * x + 1) * src->w / (2LL * w)];
+        }
+    }
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(const_cast<SDL_Surface*>(src), &mode);
+    SDL_SetSurfaceBlendMode(out.get(), mode);
+    return out;
+}
+
+SurfacePtr decodeIconEntry(std::span<const unsigned char> ico, int size) {
+    constexpr std::size_t HeaderSize = 6, EntrySize = 16, InfoSize = 40;
+    if (ico.size() < HeaderSize || u16(ico, 0) != 0 || u16(ico, 2) != 1) return nullptr;
+    const std::size_t count = u16(ico, 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t e = HeaderSize + i * EntrySize;
+        if (e + EntrySize > ico.size()) return nullptr;
+        const int w = ico[e] == 0 ? 256 : ico[e];
+        const int h = ico[e + 1] == 0 ? 256 : ico[e + 1];
+        const std::uint32_t length = u32(ico, e + 8);
+        const std::uint32_t offset = u32(ico, e + 12);
+        if (w != size || h != size || offset + std::uint64_t{length} > ico.size()) continue;
+        const auto image = ico.subspan(offset, length);
+        const auto rowBytes = static_cast<std::size_t>(size) * 4;
+        // PNG entries have no bitmap header; the directory's own depth field is often 0,
+        // so the bitmap header is the one to trust.
+        if (length < InfoSize + rowBytes * static_cast<std::size_t>(size) || image[0] == 0x89 ||
+            u16(image, 14) != 32 || u32(image, 16) != 0) {
+            continue;
+        }
+        // The alpha channel is the whole truth of a 32-bit image; its AND mask only
+        // repeats it for old systems (SDL_image lets the mask override partial alpha).
+        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!out) return nullptr;
+        for (int y = 0; y < size; ++y) {
+            // Rows are stored bottom-up, each pixel B, G, R, A: ARGB8888 in memory order.
+            const auto* src =
+                image.data() + InfoSize + rowBytes * static_cast<std::size_t>(size - 1 - y);
+            std::memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch, src, rowBytes);
+        }
+        SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
+        return out;
+    }
+    return nullptr;
+}
+
+Pictures::Pictures(std::span<const EmbeddedFile> files) {
+    for (const PictureFile& p : Files) {
+        SurfacePtr decoded = decodePicture(fileBytes(files, p.file));
+        if (!decoded)
+            throw failure(p.file, fileBytes(files, p.file).empty() ? "missing" : IMG_GetError());
+        const int k = static_cast<int>(p.id) - static_cast<int>(Background0);
+        if (k >= 0 && k < 10) {
+            backgrounds_[static_cast<std::size_t>(k)] =
+                SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), BoardFormat, 0));
+            if (!backgrounds_[static_cast<std::size_t>(k)]) throw failure(p.file, SDL_GetError());
+        } else {
+            sprites_[static_cast<std::size_t>(p.id)] = spriteFromIndexed(decoded.get());
+            if (!sprites_[static_cast<std::size_t>(p.id)])
+                throw failure(p.file, "not a palette picture");
+        }
+    }
+    const auto ico = fileBytes(files, IconFile);
+    windowIcon_ = decodeIconEntry(ico, WindowIconSize);
+    pointerIcon_ = decodeIconEntry(ico, PointerIconSize);
+    if (!windowIcon_ || !pointerIcon_) throw failure(IconFile, "no 32-bit 48 and 32 pixel images");
+}
+
+}  // namespace forest

@@ -1,0 +1,58 @@
+#pragma once
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "board/element_table.h"
+#include "embedded_pictures.h"
+#include "platform/sdl_types.h"
+
+namespace forest {
+
+// A shipped picture: its file name among the embedded files and its size in pixels.
+struct PictureFile {
+    PictureId id;
+    std::string_view file;
+    int width, height;
+};
+std::span<const PictureFile, PictureCount - 1> pictureFiles();
+inline constexpr std::string_view IconFile = "bird.ico";
+
+// Decodes a BMP, JPEG or GIF held in memory as SDL_image gives it; null on failure.
+SurfacePtr decodePicture(std::span<const unsigned char> bytes);
+
+// A palette picture with a colour key as ARGB: alpha 0 exactly where the key index is.
+SurfacePtr spriteFromIndexed(const SDL_Surface* indexed);
+
+// Nearest-neighbour scaling of a 32-bit surface to w × h, alpha kept.
+SurfacePtr scaleNearest(const SDL_Surface* src, int w, int h);
+
+// The 32-bit image of the given size from an ICO file, as ARGB, picked from the file's
+// directory (SDL_image only ever takes the first of the deepest). Null if there is none
+// or it is PNG-compressed.
+SurfacePtr decodeIconEntry(std::span<const unsigned char> ico, int size);
+
+// Every picture of the game, decoded once and kept: backgrounds in the board format,
+// sprites as ARGB, the icon's images for the window and the pointer.
+class Pictures {
+  public:
+    // Throws std::runtime_error naming the first picture that is missing or undecodable.
+    explicit Pictures(std::span<const EmbeddedFile> files);
+
+    const SDL_Surface* background(int k) const {
+        return backgrounds_[static_cast<std::size_t>(k)].get();
+    }
+    const SDL_Surface* sprite(PictureId id) const {
+        return sprites_[static_cast<std::size_t>(id)].get();
+    }
+    const SDL_Surface* windowIcon() const { return windowIcon_.get(); }
+    const SDL_Surface* pointerIcon() const { return pointerIcon_.get(); }
+
+  private:
+    std::array<SurfacePtr, 10> backgrounds_;
+    std::array<SurfacePtr, PictureCount> sprites_;
+    SurfacePtr windowIcon_;
+    SurfacePtr pointerIcon_;
+};
+
+}  // namespace forest

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstddef>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "board/colour.h"
+#include "platform/sdl_types.h"
+
+namespace forest {
+
+// A caption rendered once per (text, font, colour). Counters keep producing new texts, so
+// the least recently used ones are dropped beyond a fixed number of entries.
+class TextCache {
+  public:
+    struct Text {
+        SurfacePtr surface;  // ARGB, blended; null for an empty caption or a failed render
+        int baseline = 0;    // rows from the surface's top to its baseline
+        int width = 0;       // advance width of the caption
+    };
+
+    explicit TextCache(std::size_t capacity = 512) : capacity_(capacity) {}
+
+    const Text& get(TTF_Font* font, std::string_view caption, Colour colour);
+    std::size_t size() const { return entries_.size(); }
+    std::size_t renders() const { return renders_; }
+
+  private:
+    struct Key {
+        std::string caption;
+        const TTF_Font* font;
+        Colour colour;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    using Order = std::list<Key>;
+    struct Entry {
+        Text text;
+        Order::iterator use;
+    };
+
+    std::size_t capacity_;
+    std::size_t renders_ = 0;
+    Order order_;  // most recent first
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+};
+
+}  // namespace forest

@@ -1,0 +1,142 @@
+#include "platform/window.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "board/element_table.h"
+#include "platform/x11_hints.h"
+
+namespace forest {
+
+VideoSession::VideoSession() {
+    // Without this, SDL backs the window surface with an OpenGL renderer: Mesa and LLVM
+    // loaded for a board that only blits: 162 MB resident instead of 63 MB.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a desktop to connect to, SDL would probe Wayland (which complains on stderr)
+    // and end up with a driver that draws nowhere: say so once instead.
+    const char* forced = SDL_getenv("SDL_VIDEODRIVER");
+    if ((forced == nullptr || *forced == '\0') && SDL_getenv("DISPLAY") == nullptr &&
+        SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+        throw NoDisplay("no display to show the window on (set DISPLAY)");
+    }
+    tolerateClosedWindowWakeups();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        throw NoDisplay(std::string("cannot open a display (") + SDL_GetError() + ")");
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver != nullptr ? driver : "";
+    // With no display SDL quietly picks a driver that draws nowhere.
+    if (name.empty() || name == "offscreen" || name == "dummy") {
+        SDL_Quit();
+        throw NoDisplay("no display to show the window on (set DISPLAY)");
+    }
+    if (TTF_Init() != 0) {
+        SDL_Quit();
+        throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+    }
+    IMG_Init(IMG_INIT_JPG);
+}
+
+VideoSession::~VideoSession() {
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+}
+
+GameWindow::GameWindow(const Pictures& pictures) {
+    window_ = SDL_CreateWindow(std::string(WindowCaption).c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, ClientWidthPixels, ClientHeightPixels,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) throw std::runtime_error(std::string("window: ") + SDL_GetError());
+    SDL_SetWindowIcon(window_, const_cast<SDL_Surface*>(pictures.windowIcon()));
+    // Window-manager hints must be on the window before it is mapped.
+    removeMaximiseButton(window_);
+
+    const SDL_Surface* icon = pictures.pointerIcon();
+    bird_.reset(SDL_CreateColorCursor(const_cast<SDL_Surface*>(icon), icon->w / 2, icon->h / 2));
+    arrow_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+
+    SDL_ShowWindow(window_);
+    shownAt_ = SDL_GetTicks64();
+    centred_ = centreWithFrame();
+    SDL_StopTextInput();
+}
+
+bool GameWindow::centreWithFrame() {
+    // SDL centres the client area; the window manager then hangs its frame on that
+    // corner. Once the frame is known, centre the whole window instead.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return false;
+    if (top == 0 && left == 0 && bottom == 0 && right == 0) return false;
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0) return true;
+    const int w = ClientWidthPixels + left + right, h = ClientHeightPixels + top + bottom;
+    SDL_SetWindowPosition(window_, screen.x + std::max(0, (screen.w - w) / 2) + left,
+                          screen.y + std::max(0, (screen.h - h) / 2) + top);
+    return true;
+}
+
+void GameWindow::windowEvent() {
+    // The frame's size comes from the window manager some moments after the window is
+    // shown; later moves are the user's.
+    if (!centred_ && SDL_GetTicks64() - shownAt_ < 2000) centred_ = centreWithFrame();
+}
+
+GameWindow::~GameWindow() {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    bird_.reset();
+    arrow_.reset();
+    compose_.reset();
+    SDL_DestroyWindow(window_);
+}
+
+SDL_Surface* GameWindow::canvas() {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (s == nullptr) return nullptr;
+    windowSurface_ = s;
+    if (s->format->format == BoardFormat) {
+        compose_.reset();
+        return s;
+    }
+    if (!compose_ || compose_->w != s->w || compose_->h != s->h)
+        compose_ = makeBoardSurface(s->w, s->h);
+    return compose_.get();
+}
+
+void GameWindow::present(const std::vector<SDL_Rect>& rects) {
+    if (rects.empty() || windowSurface_ == nullptr) return;
+    if (compose_) {
+        for (const SDL_Rect& r : rects) {
+            SDL_Rect to = r;
+            SDL_BlitSurface(compose_.get(), &r, windowSurface_, &to);
+        }
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void GameWindow::presentAll() {
+    // After a resize SDL has replaced the surface; the painter repaints it on the next frame.
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (s == nullptr) return;
+    windowSurface_ = s;
+    present({SDL_Rect{0, 0, s->w, s->h}});
+}
+
+void GameWindow::pointOverButton(bool over) {
+    if (over == overButton_) return;
+    overButton_ = over;
+    SDL_SetCursor(over && bird_ ? bird_.get() : arrow_.get());
+}
+
+int GameWindow::frameInterval() const {
+    SDL_DisplayMode mode{};
+    int hz = 0;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0) hz = mode.refresh_rate;
+    if (hz <= 0) hz = 60;
+    return (1000 + hz - 1) / hz;
+}
+
+}  // namespace forest

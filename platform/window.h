@@ -1,0 +1,65 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "platform/pictures.h"
+#include "platform/sdl_types.h"
+
+namespace forest {
+
+// There is no display to show the window on (SDL would fall back to drawing nowhere).
+class NoDisplay : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// SDL with video, SDL_image and SDL_ttf, for the life of the game. Throws NoDisplay.
+class VideoSession {
+  public:
+    VideoSession();
+    ~VideoSession();
+    VideoSession(const VideoSession&) = delete;
+    VideoSession& operator=(const VideoSession&) = delete;
+};
+
+// The game's one window: fixed client size, centred, resizable but not maximisable, the
+// bird as icon and as the pointer over the buttons. It is drawn through its window
+// surface, which is plain shared memory rather than a GL texture.
+class GameWindow {
+  public:
+    explicit GameWindow(const Pictures& pictures);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    SDL_Window* sdl() const { return window_; }
+    // The surface to paint into, in the board format, as large as the client area. It is
+    // a new one after a resize (the painter then repaints everything).
+    SDL_Surface* canvas();
+    // Shows exactly these rectangles of the canvas.
+    void present(const std::vector<SDL_Rect>& rects);
+    // Shows the whole canvas again (the window was uncovered).
+    void presentAll();
+    // Any window event: the first after the frame is known centres the framed window.
+    void windowEvent();
+    // The pointer: the bird over a button, the arrow elsewhere.
+    void pointOverButton(bool over);
+    // The shortest time between two frames the display can show, in ms.
+    int frameInterval() const;
+
+  private:
+    bool centreWithFrame();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* windowSurface_ = nullptr;  // owned by SDL
+    SurfacePtr compose_;                    // only if the window surface is not in the board format
+    CursorPtr bird_;
+    CursorPtr arrow_;
+    bool overButton_ = false;
+    bool centred_ = false;
+    Uint64 shownAt_ = 0;
+};
+
+}  // namespace forest
