@@ -1,0 +1,25 @@
+# Runs at install time (install(SCRIPT)): writes the menu entry with the full path of the
+# launcher under the prefix being installed to, which `cmake --install --prefix` may change,
+# and installs it. Set before: FOREST_BINDIR, FOREST_DATADIR, FOREST_DESKTOP_IN,
+# FOREST_DESKTOP_OUT.
+
+foreach(var FOREST_BINDIR FOREST_DATADIR)
+  if(NOT IS_ABSOLUTE "${${var}}")
+    set(${var} "${CMAKE_INSTALL_PREFIX}/${${var}}")
+  endif()
+endforeach()
+set(launcher "${FOREST_BINDIR}/forest-spring-launch")
+
+if(launcher MATCHES "^[A-Za-z0-9_./+-]+$")
+  set(FOREST_DESKTOP_EXEC "${launcher}")
+else()
+  # Quoted Exec argument: " ` $ \ take a backslash, then the value's own escaping doubles
+  # every backslash, and a field code sign is doubled.
+  string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" quoted "${launcher}")
+  string(REPLACE "\\" "\\\\" quoted "${quoted}")
+  string(REPLACE "%" "%%" quoted "${quoted}")
+  set(FOREST_DESKTOP_EXEC "\"${quoted}\"")
+endif()
+
+configure_file("${FOREST_DESKTOP_IN}" "${FOREST_DESKTOP_OUT}" @ONLY)
+file(INSTALL DESTINATION "${FOREST_DATADIR}/applications" TYPE FILE FILES "${FOREST_DESKTOP_OUT}")

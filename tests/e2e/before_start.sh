@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Before Start the board stands still and the machine is silent.
+source "$(dirname "$0")/lib.sh"
+e2e_init
+e2e_with_sounds
+audio=$E2E_WORK/audio.raw
+e2e_start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
+e2e_wait_board
+
+e2e_shot "$E2E_WORK/first.png"
+sleep 1
+e2e_shot "$E2E_WORK/second.png"
+e2e_same "$E2E_WORK/first.png" "$E2E_WORK/second.png" ||
+    e2e_fail "the board changed before Start:" \
+        "$(e2e_diff_pixels "$E2E_WORK/first.png" "$E2E_WORK/second.png") pixels differ a second apart"
+
+# Two seconds of captured output, all of it silence.
+until_ok 20 e2e_audio_at_least "$audio" $((2 * 44100 * 4)) ||
+    e2e_fail "no audio captured: the sound player did not open SDL's disk driver"
+peak=$(e2e_audio_peak "$audio" 0)
+[ "$peak" = 0 ] || e2e_fail "sound before Start: peak amplitude $peak"
+
+e2e_game_running || e2e_fail "the game ended by itself"
+e2e_pass
