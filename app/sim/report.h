@@ -22,7 +22,7 @@ struct Timing {
 
 // The plain-text report. Timing lines, when given, come last.
 std::string textReport(const Tally& tally, const RunInfo& info, const Timing* timing);
-// The same figures as one JSON object (keys in README-json.md).
+// The same figures as one JSON object (keys in the README).
 std::string jsonReport(const Tally& tally, const RunInfo& info, const Timing* timing);
 
 // A measured proportion against its exact value.
