@@ -19,10 +19,18 @@ struct CheckedRun {
         StartClick(form);
     }
     void playSpins(std::int64_t spins) {
-        while (form.number(Date1(10)) < spins) {
+        std::int64_t started = form.number(Date1(10));
+        Millis startedAt = form.now();
+        while (started < spins) {
             const auto next = form.engine().nextDue();
             ASSERT_TRUE(next.has_value()) << "the machine stopped";
+            // A stalled chain may keep polling forever: no spin for a minute is a stall.
+            ASSERT_LT(*next - startedAt, 60000) << "no spin started for a minute";
             form.engine().fireNext(*next);
+            if (form.number(Date1(10)) != started) {
+                started = form.number(Date1(10));
+                startedAt = form.now();
+            }
         }
     }
 };
