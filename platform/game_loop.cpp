@@ -66,7 +66,10 @@ void GameLoop::draw() {
     if (rects.empty()) return;
     window_.present(rects);
     const double took = elapsed() - start;
-    if (stats_.frames == 0) stats_.firstFrameMs = took;
+    if (stats_.frames == 0) {
+        stats_.firstFrameMs = took;
+        if (firstFrame_) firstFrame_(elapsed());
+    }
     ++stats_.frames;
     stats_.drawMs += took;
     stats_.longestFrameMs = std::max(stats_.longestFrameMs, took);

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "board/game_form.h"
 #include "platform/buttons.h"
@@ -29,6 +31,8 @@ class GameLoop {
     // Real time since the loop's clock started, in ms; timer time 0 is that start.
     double elapsed() const;
     const Stats& stats() const { return stats_; }
+    // Called once, right after the first frame is handed to the window, with elapsed().
+    void onFirstFrame(std::function<void(double)> f) { firstFrame_ = std::move(f); }
 
   private:
     // Runs the timers up to the real time now (ms since the loop's start).
@@ -45,6 +49,7 @@ class GameLoop {
     Uint64 origin_;
     double ticksPerMs_;
     Stats stats_;
+    std::function<void(double)> firstFrame_;
 };
 
 }  // namespace forest

@@ -1,0 +1,5 @@
+# The game with a forced opening, for screenshots and cost measurements.
+add_executable(forest-spring-demo demo/main.cpp demo/scenario_random.cpp)
+target_include_directories(forest-spring-demo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/demo)
+target_link_libraries(forest-spring-demo PRIVATE forest_platform)
+forest_warnings(forest-spring-demo)

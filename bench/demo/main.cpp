@@ -1,0 +1,178 @@
+// The game with a forced opening, started at launch: for screenshots and cost measurements.
+//   forest-spring-demo --scenario super-group|spinning [--seed N] [--quit-after MS]
+//                      [--report-first-frame] [--phases]
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "board/random.h"
+#include "embedded_pictures.h"
+#include "machine/machine.h"
+#include "platform/fonts.h"
+#include "platform/game_loop.h"
+#include "platform/painter.h"
+#include "platform/pictures.h"
+#include "platform/window.h"
+#include "scenario_random.h"
+#if FOREST_HAVE_SOUND_CUE
+#include "platform/sound_cue.h"
+#endif
+
+namespace {
+
+using namespace forest;
+
+struct Options {
+    std::string scenario;
+    std::uint64_t seed = 1;
+    long quitAfterMs = 0;
+    bool reportFirstFrame = false;
+    bool phases = false;
+};
+
+// Prints when each stage of a round begins, so that a measurement can follow the round.
+class PhasePrinter final : public Observer {
+  public:
+    void onTimer(std::int64_t ms, TimerId id, bool) override {
+        const char* name = nullptr;
+        switch (id) {
+            case TimerId::Timer8:
+                name = "spin";
+                break;
+            case TimerId::Hit:
+                name = "group-notice";
+                break;
+            case TimerId::Hit3:
+                name = "super-reach";
+                break;
+            case TimerId::Hitiv1:
+                name = "jackpot-round";
+                break;
+            case TimerId::Hitiv3:
+                name = "jackpot-end";
+                break;
+            default:
+                return;
+        }
+        std::fprintf(stderr, "phase %s %lld\n", name, static_cast<long long>(ms));
+        std::fflush(stderr);
+    }
+};
+
+[[noreturn]] void usage() {
+    std::fprintf(stderr,
+                 "usage: forest-spring-demo --scenario super-group|spinning [--seed N] "
+                 "[--quit-after MS] [--report-first-frame] [--phases]\n");
+    std::exit(2);
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--scenario" && hasValue) {
+            o.scenario = argv[++i];
+        } else if (a == "--seed" && hasValue) {
+            o.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (a == "--quit-after" && hasValue) {
+            o.quitAfterMs = std::strtol(argv[++i], nullptr, 10);
+        } else if (a == "--phases") {
+            o.phases = true;
+        } else if (a == "--report-first-frame") {
+            o.reportFirstFrame = true;
+        } else {
+            usage();
+        }
+    }
+    if (o.scenario != "super-group" && o.scenario != "spinning") usage();
+    return o;
+}
+
+// ms since the kernel started this process (10 ms steps: procfs counts clock ticks).
+double msSinceProcessStart() {
+    std::ifstream in("/proc/self/stat");
+    std::string line;
+    std::getline(in, line);
+    // The command name may hold blanks: the fields after it start behind the last ')'.
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int n = 3; n <= 22 && rest >> field; ++n)
+        if (n == 22) startTicks = std::stoull(field);
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double nowMs = static_cast<double>(boot.tv_sec) * 1000.0 + boot.tv_nsec / 1e6;
+    return nowMs -
+           static_cast<double>(startTicks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+Uint32 pushQuit(Uint32, void*) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    return 0;
+}
+
+int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
+    VideoSession video;
+    const Pictures pictures(embedded_pictures());
+    FontBook fonts(findFontConfig());
+    std::unique_ptr<RandomSource> random;
+    if (o.scenario == "super-group")
+        random = std::make_unique<OpeningRandom>(superGroupOpening(), o.seed);
+    else
+        random = std::make_unique<NoReachRandom>(o.seed);
+#if FOREST_HAVE_SOUND_CUE
+    MixerSoundCue sound;
+#else
+    NullSound sound;
+#endif
+    NullShell shell;
+    PhasePrinter phases;
+    GameForm form(Machine(), Services{random.get(), &sound, &shell, o.phases ? &phases : nullptr});
+    Painter painter(pictures, fonts);
+    GameWindow window(pictures);
+    GameLoop loop(form, window, painter, FOREST_HOME_PAGE);
+    if (o.reportFirstFrame) {
+        loop.onFirstFrame([mainEntered](double) {
+            const double sinceMain = std::chrono::duration<double, std::milli>(
+                                         std::chrono::steady_clock::now() - mainEntered)
+                                         .count();
+            std::fprintf(stderr, "first-frame-ms %.1f (from main %.1f)\n", msSinceProcessStart(),
+                         sinceMain);
+        });
+    }
+    // The player's click, at once: timer time 0 is the loop's start.
+    StartClick(form);
+    if (o.quitAfterMs > 0) SDL_AddTimer(static_cast<Uint32>(o.quitAfterMs), pushQuit, nullptr);
+    loop.run();
+    const auto& s = loop.stats();
+    std::fprintf(stderr, "frames %llu wakeups %llu firings %llu draw-ms %.1f longest-ms %.2f\n",
+                 static_cast<unsigned long long>(s.frames),
+                 static_cast<unsigned long long>(s.wakeups),
+                 static_cast<unsigned long long>(s.firings), s.drawMs, s.longestFrameMs);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto entered = std::chrono::steady_clock::now();
+    const Options o = parse(argc, argv);
+    try {
+        return play(o, entered);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "forest-spring-demo: %s\n", e.what());
+        return 1;
+    }
+}
