@@ -152,25 +152,53 @@ SurfacePtr decodeIconEntry(std::span<const unsigned char> ico, int size) {
 }
 
 Pictures::Pictures(std::span<const EmbeddedFile> files) {
+    auto boardPicture = [files](const PictureFile& p) {
+        SurfacePtr decoded = decodePicture(fileBytes(files, p.file));
+        return decoded ? SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), BoardFormat, 0))
+                       : SurfacePtr();
+    };
+    std::array<const PictureFile*, 10> later{};
     for (const PictureFile& p : Files) {
+        const int k = static_cast<int>(p.id) - static_cast<int>(Background0);
+        if (k > 0 && k < 10) {
+            if (fileBytes(files, p.file).empty()) throw failure(p.file, "missing");
+            later[static_cast<std::size_t>(k)] = &p;
+            continue;
+        }
+        if (k == 0) {
+            backgrounds_[0] = boardPicture(p);
+            if (!backgrounds_[0]) throw failure(p.file, IMG_GetError());
+            continue;
+        }
         SurfacePtr decoded = decodePicture(fileBytes(files, p.file));
         if (!decoded)
             throw failure(p.file, fileBytes(files, p.file).empty() ? "missing" : IMG_GetError());
-        const int k = static_cast<int>(p.id) - static_cast<int>(Background0);
-        if (k >= 0 && k < 10) {
-            backgrounds_[static_cast<std::size_t>(k)] =
-                SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), BoardFormat, 0));
-            if (!backgrounds_[static_cast<std::size_t>(k)]) throw failure(p.file, SDL_GetError());
-        } else {
-            sprites_[static_cast<std::size_t>(p.id)] = spriteFromIndexed(decoded.get());
-            if (!sprites_[static_cast<std::size_t>(p.id)])
-                throw failure(p.file, "not a palette picture");
-        }
+        sprites_[static_cast<std::size_t>(p.id)] = spriteFromIndexed(decoded.get());
+        if (!sprites_[static_cast<std::size_t>(p.id)])
+            throw failure(p.file, "not a palette picture");
     }
     const auto ico = fileBytes(files, IconFile);
     windowIcon_ = decodeIconEntry(ico, WindowIconSize);
     pointerIcon_ = decodeIconEntry(ico, PointerIconSize);
     if (!windowIcon_ || !pointerIcon_) throw failure(IconFile, "no 32-bit 48 and 32 pixel images");
+    // The worker alone writes backgrounds 1 to 9 until it is joined.
+    decoder_ = std::thread([this, later, boardPicture] {
+        for (std::size_t k = 1; k < 10; ++k) backgrounds_[k] = boardPicture(*later[k]);
+    });
+}
+
+Pictures::~Pictures() {
+    awaitBackgrounds();
+}
+
+void Pictures::awaitBackgrounds() const {
+    if (decoder_.joinable()) decoder_.join();
+}
+
+const SDL_Surface* Pictures::background(int k) const {
+    if (k != 0) awaitBackgrounds();
+    const SDL_Surface* s = backgrounds_[static_cast<std::size_t>(k)].get();
+    return s != nullptr ? s : backgrounds_[0].get();
 }
 
 }  // namespace forest

@@ -2,6 +2,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <thread>
 
 #include "board/element_table.h"
 #include "embedded_pictures.h"
@@ -37,11 +38,15 @@ SurfacePtr decodeIconEntry(std::span<const unsigned char> ico, int size);
 class Pictures {
   public:
     // Throws std::runtime_error naming the first picture that is missing or undecodable.
+    // Background 0 is decoded at once; the other nine on a worker started here, so the
+    // first frame does not wait for pictures that no reach has asked for yet.
     explicit Pictures(std::span<const EmbeddedFile> files);
+    ~Pictures();
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
 
-    const SDL_Surface* background(int k) const {
-        return backgrounds_[static_cast<std::size_t>(k)].get();
-    }
+    // A background that failed to decode is replaced by background 0.
+    const SDL_Surface* background(int k) const;
     const SDL_Surface* sprite(PictureId id) const {
         return sprites_[static_cast<std::size_t>(id)].get();
     }
@@ -49,7 +54,10 @@ class Pictures {
     const SDL_Surface* pointerIcon() const { return pointerIcon_.get(); }
 
   private:
+    void awaitBackgrounds() const;
+
     std::array<SurfacePtr, 10> backgrounds_;
+    mutable std::thread decoder_;
     std::array<SurfacePtr, PictureCount> sprites_;
     SurfacePtr windowIcon_;
     SurfacePtr pointerIcon_;
