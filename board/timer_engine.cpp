@@ -48,10 +48,15 @@ std::optional<Millis> TimerEngine::nextDue() const {
 int TimerEngine::earliest(Millis t) const {
     std::uint64_t active = enabled_ & ~sleeping_;
     int best = -1;
+    Millis bestDue = t;
     while (active != 0) {
         const int i = std::countr_zero(active);
+        const Millis d = due_[static_cast<std::size_t>(i)];
         // Ascending index order with a strict comparison keeps table order for ties.
-        if (due_[i] <= t && (best < 0 || due_[i] < due_[best])) best = i;
+        if (d < bestDue || (best < 0 && d == bestDue)) {
+            bestDue = d;
+            best = i;
+        }
         active &= active - 1;
     }
     return best;
