@@ -154,7 +154,7 @@ SurfacePtr decodeIconEntry(std::span<const unsigned char> ico, int size) {
 Pictures::Pictures(std::span<const EmbeddedFile> files) {
     auto boardPicture = [files](const PictureFile& p) {
         SurfacePtr decoded = decodePicture(fileBytes(files, p.file));
-        return decoded ? SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), BoardFormat, 0))
+        return decoded ? SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), BackgroundFormat, 0))
                        : SurfacePtr();
     };
     std::array<const PictureFile*, 10> later{};

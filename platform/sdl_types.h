@@ -22,6 +22,9 @@ using CursorPtr = std::unique_ptr<SDL_Cursor, CursorDeleter>;
 
 // The format every board surface is composed in: 32-bit, no alpha.
 inline constexpr Uint32 BoardFormat = SDL_PIXELFORMAT_RGB888;
+// Backgrounds are kept at three bytes a pixel: a quarter less memory for 7 million pixels, and
+// only damaged rectangles are ever copied out of them.
+inline constexpr Uint32 BackgroundFormat = SDL_PIXELFORMAT_RGB24;
 
 // A new surface in the board format, or null.
 inline SurfacePtr makeBoardSurface(int w, int h) {

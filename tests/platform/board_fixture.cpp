@@ -1,6 +1,7 @@
 #include "tests/platform/board_fixture.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace forest::test {
 
@@ -19,10 +20,13 @@ FontBook& shippedFonts() {
 }
 
 Colour pixelAt(const SDL_Surface* s, int x, int y) {
-    const auto* row =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    // Any depth: the board is 32-bit, the kept backgrounds 24-bit.
+    const int bytes = s->format->BytesPerPixel;
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bytes;
+    Uint32 value = 0;
+    std::memcpy(&value, p, static_cast<std::size_t>(bytes));
     Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(row[x], s->format, &r, &g, &b);
+    SDL_GetRGB(value, s->format, &r, &g, &b);
     return Colour{r} | (Colour{g} << 8) | (Colour{b} << 16);
 }
 
