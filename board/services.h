@@ -6,9 +6,13 @@
 
 namespace forest {
 
+// The cue files the steps play, by the names they send.
+inline constexpr std::string_view SoundCueNames[] = {"sto.mp3", "ri1.mp3", "ri2.mp3", "sai.mp3",
+                                                     "atari.mp3"};
+
 // Plays and closes the game's sound cues by file name. Failures are the player's business.
 class SoundCue {
-public:
+  public:
     virtual ~SoundCue() = default;
     virtual void play(std::string_view name) = 0;
     virtual void close(std::string_view name) = 0;
@@ -16,21 +20,21 @@ public:
 
 // Opens a web address in the user's browser.
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
     virtual void open(std::string_view address) = 0;
 };
 
 // Uniform reals in [0, 1) behind Draw.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual double uniform() = 0;
 };
 
 // Sees every firing, sound command and click with its time (traces and tests).
 class Observer {
-public:
+  public:
     virtual ~Observer() = default;
     // changed is false for a firing that changed nothing (a polling step that found nothing).
     virtual void onTimer(std::int64_t /*ms*/, TimerId /*id*/, bool /*changed*/) {}
@@ -39,13 +43,13 @@ public:
 };
 
 class NullSound final : public SoundCue {
-public:
+  public:
     void play(std::string_view) override {}
     void close(std::string_view) override {}
 };
 
 class NullShell final : public Shell {
-public:
+  public:
     void open(std::string_view) override {}
 };
 

@@ -76,6 +76,11 @@ void MixerSoundCue::play(std::string_view name) {
     if (c.chunk != nullptr && c.channel < channels_) Mix_PlayChannel(c.channel, c.chunk, 0);
 }
 
+void MixerSoundCue::preload(std::span<const std::string_view> names) {
+    if (!open_) return;
+    for (std::string_view name : names) cue(name);
+}
+
 void MixerSoundCue::close(std::string_view name) {
     if (!open_) return;
     auto found = cues_.find(name);

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ class MixerSoundCue final : public SoundCue {
 
     void play(std::string_view name) override;
     void close(std::string_view name) override;
+    // Decodes the named cues now rather than at their first play, so play never waits for a
+    // decode and memory settles at once.
+    void preload(std::span<const std::string_view> names);
 
     // Whether an audio device was opened.
     bool audible() const { return open_; }

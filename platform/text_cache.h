@@ -20,7 +20,7 @@ class TextCache {
         int width = 0;       // advance width of the caption
     };
 
-    explicit TextCache(std::size_t capacity = 512) : capacity_(capacity) {}
+    explicit TextCache(std::size_t capacity = 192) : capacity_(capacity) {}
 
     const Text& get(TTF_Font* font, std::string_view caption, Colour colour);
     std::size_t size() const { return entries_.size(); }

@@ -39,6 +39,10 @@ int play() {
     Painter painter(pictures, fonts);
     GameWindow window(pictures);
     GameLoop loop(form, window, painter, FOREST_HOME_PAGE);
+#if FOREST_HAVE_SOUND_CUE
+    // The cues are decoded once the board is up, while the player has yet to click Start.
+    loop.onFirstFrame([&sound](double) { sound.preload(SoundCueNames); });
+#endif
     loop.run();
     return 0;
 }
