@@ -34,7 +34,6 @@ function(forest_embed_files target)
     else()
       # A game without its pictures cannot show its board: stop here, not at start-up.
       message(FATAL_ERROR "${path} is missing (remake it with tools/make_pictures.sh)")
-      string(APPEND entries "    {\"${name}\", {}},\n")
     endif()
     math(EXPR i "${i} + 1")
   endforeach()

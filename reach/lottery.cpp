@@ -9,17 +9,26 @@ void ionNotice(GameForm& f) {
     f.Enable(TimerId::IonT2);
 }
 
-void groupNotice(GameForm& f) { f.Enable(TimerId::Gungo); }
+void groupNotice(GameForm& f) {
+    f.Enable(TimerId::Gungo);
+}
 
-void nearMissOffset(GameForm& f) { f.setText(Ind(4), f.Draw(2) == 0 ? "-1" : "1"); }
+void nearMissOffset(GameForm& f) {
+    f.setText(Ind(4), f.Draw(2) == 0 ? "-1" : "1");
+}
 
 int premonitionDelay(int a) {
     switch (a) {
-        case 1: return 100;
-        case 5: return 1000;
-        case 9: return 3000;
-        case 13: return 5000;
-        default: return 0;
+        case 1:
+            return 100;
+        case 5:
+            return 1000;
+        case 9:
+            return 3000;
+        case 13:
+            return 5000;
+        default:
+            return 0;
     }
 }
 }  // namespace

@@ -1,3 +1,4 @@
+#include "reach/chain_steps.h"
 #include "reach/steps.h"
 #include "reels/steps.h"
 
@@ -12,23 +13,20 @@ void slowDown(GameForm& f, TimerId self, TimerId next) {
     f.Disable(self);
 }
 
-void handOver(GameForm& f, TimerId self, TimerId next) {
-    f.Enable(next);
-    f.Disable(self);
+bool middleShowsLeftSymbol(const GameForm& f) {
+    return f.caption(Waku(0)) == f.caption(Waku(1));
 }
-
-bool middleShowsLeftSymbol(const GameForm& f) { return f.caption(Waku(0)) == f.caption(Waku(1)); }
-bool middleOnTarget(const GameForm& f) { return f.text(Ind(4)) == f.text(Ind(1)); }
-
-// The middle reel stands on the left reel's symbol, as the settlement expects.
-void alignMiddleWithLeft(GameForm& f) {
-    f.setText(Ind(1), f.text(Ind(0)));
-    f.setReelPos(1, f.reelPos(0));
+bool middleOnTarget(const GameForm& f) {
+    return f.text(Ind(4)) == f.text(Ind(1));
 }
 }  // namespace
 
-void Hit1(GameForm& f) { slowDown(f, TimerId::Hit1, TimerId::Hit11); }
-void Hit11(GameForm& f) { handOver(f, TimerId::Hit11, TimerId::Hit12); }
+void Hit1(GameForm& f) {
+    slowDown(f, TimerId::Hit1, TimerId::Hit11);
+}
+void Hit11(GameForm& f) {
+    handOver(f, TimerId::Hit11, TimerId::Hit12);
+}
 
 void Hit12(GameForm& f) {
     if (!middleShowsLeftSymbol(f)) return;
@@ -41,8 +39,12 @@ void Hit12(GameForm& f) {
     SettleJackpot(f, 14);
 }
 
-void Hit2(GameForm& f) { slowDown(f, TimerId::Hit2, TimerId::Hit20); }
-void Hit20(GameForm& f) { handOver(f, TimerId::Hit20, TimerId::Hit21); }
+void Hit2(GameForm& f) {
+    slowDown(f, TimerId::Hit2, TimerId::Hit20);
+}
+void Hit20(GameForm& f) {
+    handOver(f, TimerId::Hit20, TimerId::Hit21);
+}
 
 void Hit21(GameForm& f) {
     if (!middleOnTarget(f)) return;
@@ -63,16 +65,17 @@ void Hit22(GameForm& f) {
 }
 
 void Hit23(GameForm& f) {
-    f.setCaption(Waku(1), f.caption(Waku(0)));
-    f.setForeColor(Waku(1), f.foreColor(Waku(0)));
-    f.Disable(TimerId::Timer2);
-    alignMiddleWithLeft(f);
+    standMiddleOnLeftSymbol(f);
     f.Disable(TimerId::Hit23);
     SettleJackpot(f, 14);
 }
 
-void Out1(GameForm& f) { slowDown(f, TimerId::Out1, TimerId::Out11); }
-void Out11(GameForm& f) { handOver(f, TimerId::Out11, TimerId::Out12); }
+void Out1(GameForm& f) {
+    slowDown(f, TimerId::Out1, TimerId::Out11);
+}
+void Out11(GameForm& f) {
+    handOver(f, TimerId::Out11, TimerId::Out12);
+}
 
 void Out12(GameForm& f) {
     if (!middleOnTarget(f)) return;

@@ -65,7 +65,9 @@ void Hitiv1(GameForm& f) {
     f.Disable(TimerId::Hitiv1);
 }
 
-void Hitiv2(GameForm& f) { FlashReelColours(f); }
+void Hitiv2(GameForm& f) {
+    FlashReelColours(f);
+}
 
 void Hitiv3(GameForm& f) {
     f.Disable(TimerId::Hitiv2);
@@ -86,6 +88,8 @@ void Tkaku2(GameForm& f) {
     f.Disable(TimerId::Tkaku2);
 }
 
-void Tkaku(GameForm& f) { f.setVisible(Kaku, !f.visible(Kaku)); }
+void Tkaku(GameForm& f) {
+    f.setVisible(Kaku, !f.visible(Kaku));
+}
 
 }  // namespace forest

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "reach/chain_steps.h"
 #include "reach/steps.h"
 #include "reels/steps.h"
 
@@ -12,11 +13,6 @@ void openChain(GameForm& f, TimerId self, TimerId next) {
     f.Enable(TimerId::Sp);
     f.Enable(TimerId::ActT1);
     for (int i = 0; i < 4; ++i) f.setVisible(Act(i), true);
-    f.Enable(next);
-    f.Disable(self);
-}
-
-void waitForWatch(GameForm& f, TimerId self, TimerId next) {
     f.Enable(next);
     f.Disable(self);
 }
@@ -37,15 +33,18 @@ int NearMissIndex(const GameForm& f) {
     return static_cast<int>(std::llabs(l + d) % 14);
 }
 
-void Hit3(GameForm& f) { openChain(f, TimerId::Hit3, TimerId::Hit32); }
-void Hit32(GameForm& f) { waitForWatch(f, TimerId::Hit32, TimerId::Hit33); }
+void Hit3(GameForm& f) {
+    openChain(f, TimerId::Hit3, TimerId::Hit32);
+}
+void Hit32(GameForm& f) {
+    handOver(f, TimerId::Hit32, TimerId::Hit33);
+}
 
 void Hit33(GameForm& f) {
     if (f.caption(Waku(0)) != f.caption(Waku(1))) return;
     f.Disable(TimerId::Timer2);
     f.SetInterval(TimerId::Timer2, 30);
-    f.setText(Ind(1), f.text(Ind(0)));
-    f.setReelPos(1, f.reelPos(0));
+    alignMiddleWithLeft(f);
     f.Disable(TimerId::Hit33);
     f.Disable(TimerId::Sp);
     f.Disable(TimerId::ActT1);
@@ -54,8 +53,12 @@ void Hit33(GameForm& f) {
     SettleJackpot(f, f.hitTally());
 }
 
-void Hit4(GameForm& f) { openChain(f, TimerId::Hit4, TimerId::Hit42); }
-void Hit42(GameForm& f) { waitForWatch(f, TimerId::Hit42, TimerId::Hit43); }
+void Hit4(GameForm& f) {
+    openChain(f, TimerId::Hit4, TimerId::Hit42);
+}
+void Hit42(GameForm& f) {
+    handOver(f, TimerId::Hit42, TimerId::Hit43);
+}
 
 void Hit43(GameForm& f) {
     if (!middleShowsNearMiss(f)) return;
@@ -76,17 +79,17 @@ void Hit44(GameForm& f) {
 }
 
 void Hit45(GameForm& f) {
-    f.setCaption(Waku(1), f.caption(Waku(0)));
-    f.setForeColor(Waku(1), f.foreColor(Waku(0)));
-    f.Disable(TimerId::Timer2);
-    f.setText(Ind(1), f.text(Ind(0)));
-    f.setReelPos(1, f.reelPos(0));
+    standMiddleOnLeftSymbol(f);
     f.Disable(TimerId::Hit45);
     SettleJackpot(f, f.hitTally());
 }
 
-void Out2(GameForm& f) { openChain(f, TimerId::Out2, TimerId::Out22); }
-void Out22(GameForm& f) { waitForWatch(f, TimerId::Out22, TimerId::Out23); }
+void Out2(GameForm& f) {
+    openChain(f, TimerId::Out2, TimerId::Out22);
+}
+void Out22(GameForm& f) {
+    handOver(f, TimerId::Out22, TimerId::Out23);
+}
 
 void Out23(GameForm& f) {
     if (!middleShowsNearMiss(f)) return;
@@ -102,7 +105,9 @@ void Out23(GameForm& f) {
     f.Enable(TimerId::Selepic);
 }
 
-void Sp(GameForm& f) { FlashReelColours(f); }
+void Sp(GameForm& f) {
+    FlashReelColours(f);
+}
 
 void ActT1(GameForm& f) {
     // Fish swim right below the reels, birds fly left above them; each re-enters at the

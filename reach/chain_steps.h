@@ -1,0 +1,26 @@
+#pragma once
+#include "board/game_form.h"
+
+namespace forest {
+
+// A chain step hands over to the next step's timer and stops its own.
+inline void handOver(GameForm& f, TimerId self, TimerId next) {
+    f.Enable(next);
+    f.Disable(self);
+}
+
+// The middle reel's index and position follow the left reel's, as the settlement expects.
+inline void alignMiddleWithLeft(GameForm& f) {
+    f.setText(Ind(1), f.text(Ind(0)));
+    f.setReelPos(1, f.reelPos(0));
+}
+
+// The revived middle reel jumps to the left reel's symbol and stands there.
+inline void standMiddleOnLeftSymbol(GameForm& f) {
+    f.setCaption(Waku(1), f.caption(Waku(0)));
+    f.setForeColor(Waku(1), f.foreColor(Waku(0)));
+    f.Disable(TimerId::Timer2);
+    alignMiddleWithLeft(f);
+}
+
+}  // namespace forest
