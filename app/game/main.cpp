@@ -1,6 +1,11 @@
 // The game: one window, the board on it, and the event loop that runs the timers.
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/game/options.h"
 
 #include "board/random.h"
 #include "embedded_pictures.h"
@@ -19,7 +24,7 @@
 
 namespace {
 
-int play() {
+int play(const forest::game::Options& /*options*/) {
     using namespace forest;
     VideoSession video;
     const Pictures pictures(embedded_pictures());
@@ -49,9 +54,26 @@ int play() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    namespace game = forest::game;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    game::Options options;
     try {
-        return play();
+        options = game::parseOptions(args);
+    } catch (const game::UsageError& e) {
+        std::cerr << "forest-spring: " << e.what() << "\n\n" << game::Usage;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << game::Usage;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "forest-spring " FOREST_VERSION "\n";
+        return 0;
+    }
+    try {
+        return play(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "forest-spring: %s\n", e.what());
         return 1;
