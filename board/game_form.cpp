@@ -54,7 +54,8 @@ int GameForm::slot(Ref r) {
 GameForm::GameForm(const MachineTable& machine, Services services)
     : reelWindowChanged_(machine.reelWindowChanged),
       services_(services),
-      engine_(intervalsOf(machine.timers), &GameForm::fireTimer, this) {
+      engine_(intervalsOf(machine.timers), &GameForm::fireTimer, this),
+      watchChanges_(services.observer != nullptr && services.observer->wantsChanges()) {
     for (std::size_t i = 0; i < TimerCount; ++i) {
         handlers_[i] = machine.timers[i].handler;
         names_[i] = machine.timers[i].name;
@@ -94,6 +95,7 @@ bool GameForm::fireTimer(void* self, TimerId id) {
 void GameForm::setCaption(Ref r, std::string_view value) {
     const int s = slotOf(r);
     std::string& caption = state_[static_cast<std::size_t>(s)].caption;
+    const bool differs = watchChanges_ && caption != value;
     // Symbols and reel indexes keep their length from step to step: overwrite in place.
     if (caption.size() == value.size()) {
         std::char_traits<char>::move(caption.data(), value.data(), value.size());
@@ -101,55 +103,45 @@ void GameForm::setCaption(Ref r, std::string_view value) {
         caption.assign(value);
     }
     touch(s);
+    // Reported before the reel windows' handler runs, so the log keeps the order of events.
+    if (differs) services_.observer->onChange(engine_.now(), s, Property::Caption);
     if (r.group == Group::Waku && reelWindowChanged_ != nullptr) reelWindowChanged_(*this);
 }
 
 void GameForm::setForeColor(Ref r, Colour c) {
-    const int s = slotOf(r);
-    state_[static_cast<std::size_t>(s)].fore = c;
-    touch(s);
+    store<Colour>(slotOf(r), &ElementState::fore, c, Property::ForeColor);
 }
 
 void GameForm::setBackColor(Ref r, Colour c) {
-    const int s = slotOf(r);
-    state_[static_cast<std::size_t>(s)].back = c;
-    touch(s);
+    store<Colour>(slotOf(r), &ElementState::back, c, Property::BackColor);
 }
 
 void GameForm::setFillColor(Ref r, Colour c) {
-    const int s = slotOf(r);
-    state_[static_cast<std::size_t>(s)].fill = c;
-    touch(s);
+    store<Colour>(slotOf(r), &ElementState::fill, c, Property::FillColor);
 }
 
 void GameForm::setVisible(Ref r, bool v) {
-    const int s = slotOf(r);
-    state_[static_cast<std::size_t>(s)].visible = v;
-    touch(s);
+    store<bool>(slotOf(r), &ElementState::visible, v, Property::Visible);
 }
 
 void GameForm::setLeft(Ref r, int twips) {
-    const int s = slotOf(r);
-    state_[static_cast<std::size_t>(s)].left = twips;
-    touch(s);
+    store<int>(slotOf(r), &ElementState::left, twips, Property::Left);
 }
 
 void GameForm::setWidth(Ref r, int twips) {
-    const int s = slotOf(r);
-    state_[static_cast<std::size_t>(s)].width = twips;
-    touch(s);
+    store<int>(slotOf(r), &ElementState::width, twips, Property::Width);
 }
 
 void GameForm::setEnabled(Ref r, bool e) {
-    const int s = slotOf(r);
-    state_[static_cast<std::size_t>(s)].enabled = e;
-    touch(s);
+    store<bool>(slotOf(r), &ElementState::enabled, e, Property::Enabled);
 }
 
 void GameForm::setBackground(int imageIndex) {
+    const bool differs = watchChanges_ && background_ != imageIndex;
     background_ = imageIndex;
     backgroundChanged_ = true;
     ++mutations_;
+    if (differs) services_.observer->onChange(engine_.now(), -1, Property::Picture);
 }
 
 std::int64_t GameForm::number(Ref r) const {

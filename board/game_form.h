@@ -188,6 +188,15 @@ class GameForm {
         ++mutations_;
         changed_[static_cast<std::size_t>(s)] = true;
     }
+    // Stores a property and, for an observer that wants changes, reports a new value.
+    template <typename T>
+    void store(int s, T ElementState::*field, T value, Property p) {
+        T& current = state_[static_cast<std::size_t>(s)].*field;
+        const bool differs = watchChanges_ && current != value;
+        current = value;
+        touch(s);
+        if (differs) services_.observer->onChange(engine_.now(), s, p);
+    }
 
     std::array<ElementState, ElementCount> state_;
     std::array<std::array<std::int8_t, 24>, GroupCount> slotOf_{};
@@ -204,6 +213,7 @@ class GameForm {
     std::bitset<ElementCount> changed_;
     bool backgroundChanged_ = false;
     bool closeRequested_ = false;
+    bool watchChanges_ = false;
     std::uint64_t mutations_ = 0;
 };
 

@@ -32,10 +32,29 @@ class RandomSource {
     virtual double uniform() = 0;
 };
 
+// The element properties the steps change, as the board log names them.
+enum class Property : std::uint8_t {
+    Caption,  // a register's Text
+    ForeColor,
+    BackColor,
+    FillColor,
+    Visible,
+    Left,
+    Width,
+    Enabled,
+    Picture,  // the window's background
+};
+
 // Sees every firing, sound command and click with its time (traces and tests).
 class Observer {
   public:
     virtual ~Observer() = default;
+    // Whether onChange is wanted: telling a change from a rewrite costs a comparison on every
+    // write, so the form only makes it for an observer that asks, once, when it is built.
+    virtual bool wantsChanges() const { return false; }
+    // A property took a new value. slot is the element's place in the element table, -1 the
+    // window itself (Picture). Rewrites of the same value are not reported.
+    virtual void onChange(std::int64_t /*ms*/, int /*slot*/, Property /*property*/) {}
     // changed is false for a firing that changed nothing (a polling step that found nothing).
     virtual void onTimer(std::int64_t /*ms*/, TimerId /*id*/, bool /*changed*/) {}
     virtual void onSound(std::int64_t /*ms*/, bool /*play*/, std::string_view /*name*/) {}

@@ -11,13 +11,17 @@ namespace forest {
 // inside super chains, the middle reel back at 30 ms after every chain, every reach ending
 // within its bound, and counters that agree with one another. Forwards every event to next.
 class InvariantChecker final : public Observer {
-public:
+  public:
     explicit InvariantChecker(Observer* next = nullptr) : next_(next) {}
     void attach(const GameForm& form) { form_ = &form; }
 
     void onTimer(Millis at, TimerId id, bool changed) override;
     void onSound(Millis at, bool play, std::string_view name) override;
     void onClick(Millis at, std::string_view button) override;
+    bool wantsChanges() const override { return next_ != nullptr && next_->wantsChanges(); }
+    void onChange(Millis at, int slot, Property property) override {
+        if (next_ != nullptr) next_->onChange(at, slot, property);
+    }
 
     const std::vector<std::string>& violations() const { return violations_; }
     std::uint64_t checks() const { return checks_; }
@@ -27,7 +31,7 @@ public:
     static constexpr Millis ReachBound = 1 + 11500 + 2000 + 1;
     static constexpr Millis RoundBound = 12000;
 
-private:
+  private:
     void fail(Millis at, std::string what);
     void checkState(Millis at, TimerId fired);
 

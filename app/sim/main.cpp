@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "app/sim/options.h"
+#include "app/sim/output_file.h"
 #include "app/sim/report.h"
 #include "app/sim/simulator.h"
 #include "app/sim/slump_svg.h"
@@ -29,6 +33,7 @@ using namespace forest::sim;
 constexpr int ExitUsage = 2;
 constexpr int ExitDrawsRanOut = 3;
 constexpr int ExitInvariantBroken = 4;
+constexpr int ExitOutputFailed = 5;
 
 void drawProgress(std::uint64_t done, std::uint64_t total, double seconds) {
     constexpr int Bar = 32;
@@ -55,9 +60,11 @@ int run(const Options& o) {
 
     std::unique_ptr<ScriptedRandom> scripted;
     if (!o.drawsFile.empty()) {
+        errno = 0;
         std::ifstream in(o.drawsFile);
         if (!in) {
-            std::cerr << "forest-spring-sim: cannot read " << o.drawsFile << "\n";
+            std::cerr << "forest-spring-sim: cannot read " << o.drawsFile << ": "
+                      << (errno != 0 ? std::strerror(errno) : "cannot open") << "\n";
             return ExitUsage;
         }
         try {
@@ -74,14 +81,17 @@ int run(const Options& o) {
         }
     }
 
-    std::ofstream trace;
-    if (!o.traceFile.empty()) {
-        trace.open(o.traceFile, std::ios::binary);
-        if (!trace) {
-            std::cerr << "forest-spring-sim: cannot write " << o.traceFile << "\n";
-            return ExitUsage;
-        }
+    // Every output is opened before the run: a path that cannot be written is found now.
+    std::unique_ptr<OutputFile> trace, boardLog, graph;
+    try {
+        if (!o.traceFile.empty()) trace = std::make_unique<OutputFile>(o.traceFile);
+        if (!o.boardLogFile.empty()) boardLog = std::make_unique<OutputFile>(o.boardLogFile);
+        if (!o.graphFile.empty()) graph = std::make_unique<OutputFile>(o.graphFile);
+    } catch (const OutputError& e) {
+        std::cerr << "forest-spring-sim: " << e.what() << "\n";
+        return ExitUsage;
     }
+    const std::unique_ptr<OutputFile> report = OutputFile::standardOutput();
 
     std::vector<Progress> progress(o.jobs);
     std::vector<SpinPoint> spinLog;
@@ -94,8 +104,9 @@ int run(const Options& o) {
             ro.spins = o.spins;
             ro.sleepIdlePolls = o.sleepIdlePolls;
             ro.progress = &progress[0].spins;
-            if (trace.is_open()) ro.trace = &trace;
-            if (!o.graphFile.empty()) ro.spinLog = &spinLog;
+            if (trace) ro.trace = &trace->stream();
+            if (boardLog) ro.boardLog = &boardLog->stream();
+            if (graph) ro.spinLog = &spinLog;
             all = runMachine(*scripted, ro);
         } else {
             JobsOptions jo;
@@ -104,8 +115,9 @@ int run(const Options& o) {
             jo.jobs = o.jobs;
             jo.sleepIdlePolls = o.sleepIdlePolls;
             jo.progress = progress.data();
-            if (trace.is_open()) jo.trace = &trace;
-            if (!o.graphFile.empty()) jo.spinLog = &spinLog;
+            if (trace) jo.trace = &trace->stream();
+            if (boardLog) jo.boardLog = &boardLog->stream();
+            if (graph) jo.spinLog = &spinLog;
             all = runJobs(jo);
         }
         finished.store(true);
@@ -124,16 +136,11 @@ int run(const Options& o) {
     const Timing timing{
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
 
-    const std::string report = o.json ? jsonReport(all, info, o.timing ? &timing : nullptr)
-                                      : textReport(all, info, o.timing ? &timing : nullptr);
-    std::fwrite(report.data(), 1, report.size(), stdout);
-    std::fflush(stdout);
+    const std::string text = o.json ? jsonReport(all, info, o.timing ? &timing : nullptr)
+                                    : textReport(all, info, o.timing ? &timing : nullptr);
+    report->stream() << text;
 
-    if (trace.is_open()) {
-        trace.flush();
-        if (!trace) std::cerr << "forest-spring-sim: writing " << o.traceFile << " failed\n";
-    }
-    if (!o.graphFile.empty()) {
+    if (graph) {
         std::string subtitle = std::to_string(spinLog.size()) + " spins";
         if (info.seed) {
             subtitle += ", seed " + std::to_string(*info.seed);
@@ -141,11 +148,15 @@ int run(const Options& o) {
         } else {
             subtitle += ", draws from " + o.drawsFile;
         }
-        std::ofstream svg(o.graphFile, std::ios::binary);
-        svg << slumpSvg(spinLog, subtitle);
-        if (!svg) {
-            std::cerr << "forest-spring-sim: cannot write " << o.graphFile << "\n";
-            return 1;
+        graph->stream() << slumpSvg(spinLog, subtitle);
+    }
+    // A failed write is reported for every output, whatever else went wrong in the run.
+    bool writeFailed = false;
+    for (OutputFile* out : {report.get(), trace.get(), boardLog.get(), graph.get()}) {
+        if (out == nullptr) continue;
+        if (const std::string error = out->finish(); !error.empty()) {
+            std::cerr << "forest-spring-sim: " << error << "\n";
+            writeFailed = true;
         }
     }
 
@@ -153,15 +164,15 @@ int run(const Options& o) {
         std::cerr << "forest-spring-sim: " << all.invariantChecks << " invariant checks, "
                   << all.violations.size() << " violations\n";
         for (const std::string& v : all.violations) std::cerr << "  " << v << "\n";
-        if (!all.violations.empty()) return ExitInvariantBroken;
+        if (!all.violations.empty()) return writeFailed ? ExitOutputFailed : ExitInvariantBroken;
     }
     if (!all.stopped.empty()) {
         std::cerr << "forest-spring-sim: the draws in " << o.drawsFile << " ran out after "
                   << all.draws << " draws, during spin " << all.spins << " of " << o.spins
                   << "; the report covers the run so far\n";
-        return ExitDrawsRanOut;
+        if (!writeFailed) return ExitDrawsRanOut;
     }
-    return 0;
+    return writeFailed ? ExitOutputFailed : 0;
 }
 
 }  // namespace
@@ -176,8 +187,14 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
     if (options.help) {
-        std::cout << Usage;
-        return 0;
+        std::cout << Usage << std::flush;
+        return std::cout ? 0 : ExitOutputFailed;
     }
+    if (options.version) {
+        std::cout << "forest-spring-sim " FOREST_VERSION "\n" << std::flush;
+        return std::cout ? 0 : ExitOutputFailed;
+    }
+    // A closed pipe on an output is reported like any other failed write, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     return run(options);
 }

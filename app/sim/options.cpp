@@ -1,27 +1,46 @@
 #include "app/sim/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace forest::sim {
 
 const char* const Usage =
     "usage: forest-spring-sim --spins N [--seed S | --draws FILE] [--jobs J] [--json]\n"
-    "                         [--trace FILE] [--graph FILE.svg] [--no-timing]\n"
+    "                         [--trace FILE] [--board-log FILE] [--graph FILE.svg]\n"
+    "                         [--no-timing] [--no-sleep-polls]\n"
+    "       forest-spring-sim --help | --version\n"
     "\n"
     "Plays N spins of the machine in virtual time and reports its statistics against the\n"
     "exact odds.\n"
     "  --spins N        spins to play (N >= 1)\n"
     "  --seed S         seed of the generator (0 .. 2^64-1); without it a seed is taken from\n"
     "                   the operating system and printed\n"
-    "  --draws FILE     take the uniform reals behind every draw from FILE, one decimal\n"
-    "                   number in [0, 1) a line; the run stops (exit 3) when they run out\n"
+    "  --draws FILE     take the uniform reals behind every draw from FILE, one number in\n"
+    "                   [0, 1) a line (0.25 or 9.5546e-05); the run stops (exit 3) when\n"
+    "                   they run out\n"
     "  --jobs J         J independent machines on J threads, N shared among them\n"
     "  --json           print the report as one JSON object\n"
     "  --trace FILE     write every event of the (first) machine to FILE\n"
+    "  --board-log FILE write every change of an element property on the (first) machine's\n"
+    "                   board to FILE: <ms> <element> <property> <value>\n"
     "  --graph FILE     write the slump graph of the (first) machine as SVG\n"
     "  --no-timing      leave out wall time and speed, so equal runs print equal bytes\n"
-    "  --no-sleep-polls keep idle 1 ms polls firing every millisecond (slower, same run)\n";
+    "  --no-sleep-polls keep idle 1 ms polls firing every millisecond (slower, same run)\n"
+    "  --help           print this help and exit\n"
+    "  --version        print the version and exit\n"
+    "\n"
+    "Output files are opened before the run starts.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the run ended and every output was written\n"
+    "  1  an unexpected internal error\n"
+    "  2  a wrong command line, a draws file that cannot be read or holds a bad line, or an\n"
+    "     output file that cannot be opened for writing\n"
+    "  3  the draws file ran out before the last spin ended (the report covers the run so far)\n"
+    "  4  an invariant of the machine was broken (builds with FOREST_INVARIANTS)\n"
+    "  5  writing an output failed (disk full, closed pipe): the message names the file\n";
 
 namespace {
 
@@ -73,6 +92,9 @@ Options parseOptions(std::span<const std::string_view> args) {
         } else if (arg == "--trace") {
             o.traceFile = std::string(takeValue());
             if (o.traceFile.empty()) throw UsageError("--trace needs a file name");
+        } else if (arg == "--board-log") {
+            o.boardLogFile = std::string(takeValue());
+            if (o.boardLogFile.empty()) throw UsageError("--board-log needs a file name");
         } else if (arg == "--graph") {
             o.graphFile = std::string(takeValue());
             if (o.graphFile.empty()) throw UsageError("--graph needs a file name");
@@ -88,8 +110,11 @@ Options parseOptions(std::span<const std::string_view> args) {
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
             return o;
+        } else if (arg == "--version") {
+            o.version = true;
+            return o;
         } else {
-            throw UsageError("unknown argument '" + std::string(args[i]) + "'");
+            throw UsageError("unknown argument '" + quoteSafely(args[i]) + "'");
         }
     }
     if (!spinsGiven) throw UsageError("--spins is required");
@@ -115,17 +140,65 @@ std::vector<double> readDraws(std::istream& in, const std::string& name) {
         const std::string where = name + ":" + std::to_string(n) + ": ";
         double v = 0;
         const auto [end, ec] =
-            std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-            throw DrawsFileError(where + "'" + std::string(text) + "' is not a decimal number");
+            std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+            !std::isfinite(v)) {
+            throw DrawsFileError(where + "'" + quoteSafely(text) + "' is not a number");
         }
         if (!(v >= 0 && v < 1)) {
-            throw DrawsFileError(where + std::string(text) + " is outside [0, 1)");
+            throw DrawsFileError(where + "'" + quoteSafely(text) + "' is outside [0, 1)");
         }
         values.push_back(v);
     }
     if (in.bad()) throw DrawsFileError(name + ": read error");
     return values;
+}
+
+std::string quoteSafely(std::string_view text, std::size_t limit) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    std::size_t shown = 0;
+    std::size_t i = 0;
+    const auto escape = [&](unsigned char b) {
+        out += "\\x";
+        out += Hex[b >> 4];
+        out += Hex[b & 15];
+    };
+    while (i < text.size() && shown < limit) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        // Length of the UTF-8 sequence this byte starts, 0 if it starts none.
+        const std::size_t len = b < 0x80         ? 1
+                                : (b >> 5) == 6  ? 2
+                                : (b >> 4) == 14 ? 3
+                                : (b >> 3) == 30 ? 4
+                                                 : 0;
+        bool valid = len > 0 && i + len <= text.size();
+        for (std::size_t k = 1; valid && k < len; ++k) {
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        }
+        if (valid && len == 2) valid = b >= 0xC2;  // no overlong forms
+        if (valid && len == 3) {
+            const auto b1 = static_cast<unsigned char>(text[i + 1]);
+            valid = !(b == 0xE0 && b1 < 0xA0) && !(b == 0xED && b1 >= 0xA0);
+        }
+        if (valid && len == 4) {
+            const auto b1 = static_cast<unsigned char>(text[i + 1]);
+            valid = b <= 0xF4 && !(b == 0xF0 && b1 < 0x90) && !(b == 0xF4 && b1 >= 0x90);
+        }
+        if (!valid) {
+            escape(b);
+            ++i;
+        } else if (len == 1 && (b < 0x20 || b == 0x7f || b == '\\')) {
+            escape(b);
+            ++i;
+        } else {
+            out.append(text.substr(i, len));
+            i += len;
+        }
+        ++shown;
+    }
+    if (i < text.size()) out += "...";
+    return out;
 }
 
 }  // namespace forest::sim

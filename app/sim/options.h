@@ -18,9 +18,11 @@ struct Options {
     bool json = false;
     std::string traceFile;
     std::string graphFile;
+    std::string boardLogFile;
     bool timing = true;          // --no-timing leaves the wall-clock figures out
     bool sleepIdlePolls = true;  // --no-sleep-polls, for comparing traces
     bool help = false;
+    bool version = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -38,7 +40,12 @@ class DrawsFileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One decimal number in [0, 1) a line. Throws DrawsFileError naming the file and line.
+// One number in [0, 1) a line, in any form a program writes (0.25, 9.5546e-05). Throws
+// DrawsFileError naming the file and line, with the line quoted safely.
 std::vector<double> readDraws(std::istream& in, const std::string& name);
+
+// A line of outside input made safe to print: control bytes and bytes that are not UTF-8
+// escaped as \xNN, and cut after `limit` characters.
+std::string quoteSafely(std::string_view text, std::size_t limit = 40);
 
 }  // namespace forest::sim

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/sim/board_log.h"
 #include "board/game_form.h"
 #include "board/random.h"
 #include "machine/invariants.h"
@@ -102,8 +103,8 @@ class TraceWriter {
 
 class SpinObserver final : public Observer {
   public:
-    SpinObserver(Tally& tally, const RunOptions& options, TraceWriter* trace)
-        : t_(tally), options_(options), trace_(trace) {}
+    SpinObserver(Tally& tally, const RunOptions& options, TraceWriter* trace, BoardLogWriter* board)
+        : t_(tally), options_(options), trace_(trace), board_(board) {}
 
     void attach(GameForm& form) { form_ = &form; }
     bool done() const { return done_; }
@@ -128,6 +129,11 @@ class SpinObserver final : public Observer {
 
     void onClick(Millis at, std::string_view button) override {
         if (trace_ != nullptr) trace_->click(at, button);
+    }
+
+    bool wantsChanges() const override { return board_ != nullptr; }
+    void onChange(Millis at, int slot, Property property) override {
+        board_->change(*form_, at, slot, property);
     }
 
     // The run stopped: close what is still open.
@@ -249,6 +255,7 @@ class SpinObserver final : public Observer {
     Tally& t_;
     const RunOptions& options_;
     TraceWriter* trace_;
+    BoardLogWriter* board_;
     GameForm* form_ = nullptr;
     Mode mode_ = Normal;
     Notice notice_ = Notice::None;
@@ -268,7 +275,9 @@ Tally runMachine(RandomSource& random, const RunOptions& options) {
     tally.jobs = 1;
     std::unique_ptr<TraceWriter> trace;
     if (options.trace != nullptr) trace = std::make_unique<TraceWriter>(*options.trace);
-    SpinObserver observer(tally, options, trace.get());
+    std::unique_ptr<BoardLogWriter> board;
+    if (options.boardLog != nullptr) board = std::make_unique<BoardLogWriter>(*options.boardLog);
+    SpinObserver observer(tally, options, trace.get(), board.get());
     NullSound sound;
     NullShell shell;
 #ifdef FOREST_INVARIANTS
@@ -331,6 +340,7 @@ Tally runJobs(const JobsOptions& options) {
             if (options.progress != nullptr) run.progress = &options.progress[j].spins;
             if (j == 0) {
                 run.trace = options.trace;
+                run.boardLog = options.boardLog;
                 run.spinLog = options.spinLog;
             }
             SeededRandom random(jobSeed(options.seed, j));

@@ -80,6 +80,7 @@ struct RunOptions {
     std::uint64_t spins = 0;
     bool sleepIdlePolls = true;
     std::ostream* trace = nullptr;                   // one line per event
+    std::ostream* boardLog = nullptr;                // one line per change on the board
     std::vector<SpinPoint>* spinLog = nullptr;       // one entry per ended spin
     std::atomic<std::uint64_t>* progress = nullptr;  // spins started, for a progress bar
 };
@@ -101,13 +102,14 @@ std::uint64_t jobSpins(std::uint64_t spins, unsigned jobs, unsigned job);
 
 // Independent machines on `jobs` threads, job j seeded with jobSeed(seed, j) and playing
 // jobSpins(spins, jobs, j); merged in job order, so equal arguments give equal tallies.
-// Trace and spin log, if given, record job 0; progress, if given, has one entry a job.
+// Trace, board log and spin log, if given, record job 0; progress, if given, has one entry a job.
 struct JobsOptions {
     std::uint64_t seed = 0;
     std::uint64_t spins = 0;
     unsigned jobs = 1;
     bool sleepIdlePolls = true;
     std::ostream* trace = nullptr;
+    std::ostream* boardLog = nullptr;
     std::vector<SpinPoint>* spinLog = nullptr;
     Progress* progress = nullptr;
 };

@@ -55,7 +55,7 @@ printf '0.5\n0.5\n2\n' >"$work/bad"
 "$sim" --spins 1 --draws "$work/bad" >/dev/null 2>"$work/err"
 status=$?
 [ "$status" -eq 2 ] || fail "bad draws exited $status, not 2"
-grep -q "$work/bad:3: 2 is outside \[0, 1)" "$work/err" || fail "bad draws line not named"
+grep -q "$work/bad:3: '2' is outside \[0, 1)" "$work/err" || fail "bad draws line not named"
 
 # The slump graph is a complete SVG document.
 "$sim" --spins 300 --seed 1 --graph "$work/g.svg" >/dev/null || fail "graph run"

@@ -193,14 +193,23 @@ TEST(SimDraws, AKakuhenSpinWithoutReachTakes3700Ms) {
     EXPECT_EQ(t.openChains, 1U);
 }
 
-TEST(SimDraws, RejectsBadLinesNamingThem) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"0.5\n1.0\n", "draws:2: 1.0 is outside [0, 1)"},
-        {"0.5\n0.25\n-0.1\n", "draws:3: -0.1 is outside [0, 1)"},
-        {"0.5\nhalf\n", "draws:2: 'half' is not a decimal number"},
-        {"0.5\n\n0.5\n", "draws:2: '' is not a decimal number"},
-        {"1e-3\n", "draws:1: '1e-3' is not a decimal number"},
-        {"0.5 0.5\n", "draws:1: '0.5 0.5' is not a decimal number"},
+TEST(SimDraws, TakesAnyFiniteNumberInRangeAndQuotesBadLinesSafely) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"0.5\n1.0\n", "draws:2: '1.0' is outside [0, 1)"},
+        {"0.5\n0.25\n-0.1\n", "draws:3: '-0.1' is outside [0, 1)"},
+        {"1e0\n", "draws:1: '1e0' is outside [0, 1)"},
+        {"0.5\nhalf\n", "draws:2: 'half' is not a number"},
+        {"0.5\n\n0.5\n", "draws:2: '' is not a number"},
+        {"0.5 0.5\n", "draws:1: '0.5 0.5' is not a number"},
+        {"nan\n", "draws:1: 'nan' is not a number"},
+        {"inf\n", "draws:1: 'inf' is not a number"},
+        {"0x0.8p0\n", "draws:1: '0x0.8p0' is not a number"},
+        // Control and stray bytes come back escaped; a long line is cut.
+        {"0.5\x1b[2J\n", "draws:1: '0.5\\x1b[2J' is not a number"},
+        {std::string("0.\xff\xfe") + "\n", "draws:1: '0.\\xff\\xfe' is not a number"},
+        {"\xe6\xa3\xae\n", "draws:1: '\xe6\xa3\xae' is not a number"},
+        {std::string(100, '7') + "\n",
+         "draws:1: '" + std::string(40, '7') + "...' is outside [0, 1)"},
     };
     for (const auto& [text, message] : cases) {
         std::istringstream file(text);
@@ -211,8 +220,10 @@ TEST(SimDraws, RejectsBadLinesNamingThem) {
             EXPECT_EQ(std::string(e.what()), message);
         }
     }
-    std::istringstream crlf("0.5\r\n 0.25\n0\n");
-    EXPECT_EQ(readDraws(crlf, "draws"), (std::vector<double>{0.5, 0.25, 0.0}));
+    // What other programs write: exponents (Python's repr of small values), CRLF, blanks.
+    std::istringstream accepted("0.5\r\n 0.25\n0\n9.5546e-05\n1E-3\n0.99999999999999989\n");
+    EXPECT_EQ(readDraws(accepted, "draws"),
+              (std::vector<double>{0.5, 0.25, 0.0, 9.5546e-05, 1e-3, 0.99999999999999989}));
 }
 
 TEST(SimOptions, RejectsBadArguments) {
@@ -232,8 +243,9 @@ TEST(SimOptions, RejectsBadArguments) {
     for (const auto& args : bad) {
         EXPECT_THROW(parseOptions(args), UsageError) << testing::PrintToString(args);
     }
-    const std::vector<std::string_view> good = {"--spins=500", "--seed",  "7", "--jobs",  "2",
-                                                "--json",      "--trace", "t", "--graph", "g.svg"};
+    const std::vector<std::string_view> good = {"--spins=500", "--seed", "7",           "--jobs",
+                                                "2",           "--json", "--trace",     "t",
+                                                "--graph",     "g.svg",  "--board-log", "b"};
     const Options o = parseOptions(good);
     EXPECT_EQ(o.spins, 500U);
     EXPECT_EQ(o.seed, 7U);
@@ -241,6 +253,7 @@ TEST(SimOptions, RejectsBadArguments) {
     EXPECT_TRUE(o.json);
     EXPECT_EQ(o.traceFile, "t");
     EXPECT_EQ(o.graphFile, "g.svg");
+    EXPECT_EQ(o.boardLogFile, "b");
 }
 
 TEST(SimStats, ChiSquaredTailAndModeChain) {
