@@ -9,6 +9,13 @@ inline void handOver(GameForm& f, TimerId self, TimerId next) {
     f.Disable(self);
 }
 
+// The middle reel stops where it stands and is set back to the fast 30 ms step for the next
+// spin.
+inline void stopMiddleReel(GameForm& f) {
+    f.Disable(TimerId::Timer2);
+    f.SetInterval(TimerId::Timer2, 30);
+}
+
 // The middle reel's index and position follow the left reel's, as the settlement expects.
 inline void alignMiddleWithLeft(GameForm& f) {
     f.setText(Ind(1), f.text(Ind(0)));

@@ -1,3 +1,4 @@
+#include "board/panel.h"
 #include "reach/chain_steps.h"
 #include "reach/steps.h"
 #include "reels/steps.h"
@@ -31,12 +32,11 @@ void Hit11(GameForm& f) {
 void Hit12(GameForm& f) {
     if (!middleShowsLeftSymbol(f)) return;
     f.setForeColor(Waku(1), f.foreColor(Waku(0)));
-    f.Disable(TimerId::Timer2);
+    stopMiddleReel(f);
     f.play("sto.mp3");
-    f.SetInterval(TimerId::Timer2, 30);
     alignMiddleWithLeft(f);
     f.Disable(TimerId::Hit12);
-    SettleJackpot(f, 14);
+    SettleJackpot(f, panel::NormalReachJackpots);
 }
 
 void Hit2(GameForm& f) {
@@ -48,8 +48,7 @@ void Hit20(GameForm& f) {
 
 void Hit21(GameForm& f) {
     if (!middleOnTarget(f)) return;
-    f.Disable(TimerId::Timer2);
-    f.SetInterval(TimerId::Timer2, 30);
+    stopMiddleReel(f);
     f.Enable(TimerId::Hit22);
     f.Disable(TimerId::Hit21);
 }
@@ -67,7 +66,7 @@ void Hit22(GameForm& f) {
 void Hit23(GameForm& f) {
     standMiddleOnLeftSymbol(f);
     f.Disable(TimerId::Hit23);
-    SettleJackpot(f, 14);
+    SettleJackpot(f, panel::NormalReachJackpots);
 }
 
 void Out1(GameForm& f) {
@@ -79,10 +78,9 @@ void Out11(GameForm& f) {
 
 void Out12(GameForm& f) {
     if (!middleOnTarget(f)) return;
-    f.Disable(TimerId::Timer2);
-    f.SetInterval(TimerId::Timer2, 30);
+    stopMiddleReel(f);
     f.Disable(TimerId::Out12);
-    f.Bump(Date1(15));
+    f.Bump(Date1(panel::NormalReachMisses));
     f.Enable(TimerId::Timer8);
     f.Enable(TimerId::Selepic);
 }

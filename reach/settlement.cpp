@@ -1,28 +1,26 @@
 #include "board/numeric_text.h"
+#include "board/odds.h"
+#include "board/panel.h"
 #include "reach/steps.h"
 #include "reels/steps.h"
 
 namespace forest {
 
 namespace {
-// Re-lottery result symbols, by Draw(5): "７", "森", "樹", "清", "涼".
-constexpr int ReLotterySymbols[5] = {6, 10, 11, 12, 13};
-
 constexpr TimerId ReelTimers[3] = {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3};
 }  // namespace
 
 void SettleJackpot(GameForm& f, int tally) {
     if (ShowsKakuhenSymbol(f, 0)) {
         f.Enable(TimerId::Hitiv1);
-        f.Bump(Date1(12));
+        f.Bump(Date1(panel::KakuhenJackpots));
         f.Bump(Date1(tally));
         f.Enable(TimerId::Tkaku2);
         return;
     }
-    const int k = f.Draw(5);
-    if (k != 2) {
+    if (f.Draw(odds::ReLotteryDraw) != odds::ReLotteryValue) {
         f.Enable(TimerId::Hitiv1);
-        f.Bump(Date1(13));
+        f.Bump(Date1(panel::NormalJackpots));
         f.Bump(Date1(tally));
         f.Disable(TimerId::Tkaku);
         f.setVisible(Kaku, false);
@@ -30,10 +28,10 @@ void SettleJackpot(GameForm& f, int tally) {
     }
     // One normal jackpot in five is promoted by a re-lottery.
     f.Enable(TimerId::Resel1);
-    f.Bump(Date1(12));
+    f.Bump(Date1(panel::KakuhenJackpots));
     f.Bump(Date1(tally));
     f.Enable(TimerId::Tkaku2);
-    f.Bump(Date1(23));
+    f.Bump(Date1(panel::ReLotteries));
 }
 
 void Resel1(GameForm& f) {
@@ -53,7 +51,8 @@ void Resel2(GameForm& f) {
     }
     f.Disable(TimerId::Resel2);
     // The indexes and positions keep what the fast spin left; only the windows change.
-    const int s = ReLotterySymbols[f.Draw(5)];
+    const int s = odds::ReLotterySymbols[static_cast<std::size_t>(
+        f.Draw(static_cast<int>(odds::ReLotterySymbols.size())))];
     for (int i = 0; i < 3; ++i) ShowSymbol(f, i, s);
     f.Enable(TimerId::Hitiv1);
 }
@@ -72,8 +71,9 @@ void Hitiv2(GameForm& f) {
 void Hitiv3(GameForm& f) {
     f.Disable(TimerId::Hitiv2);
     f.close("atari.mp3");
-    f.setText(Date1(11), "0");
-    f.setNumber(Date1(21), addSaturating(f.number(Date1(21)), 370));
+    f.setText(Date1(panel::DrySpins), "0");
+    const Ref points = Date1(panel::Points);
+    f.setNumber(points, addSaturating(f.number(points), odds::JackpotPoints));
     RestoreReelColours(f);
     f.Enable(TimerId::Selepic);
     f.Disable(TimerId::Pre2);

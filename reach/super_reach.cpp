@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "board/odds.h"
 #include "reach/chain_steps.h"
 #include "reach/steps.h"
 #include "reels/steps.h"
@@ -17,7 +18,11 @@ void openChain(GameForm& f, TimerId self, TimerId next) {
     f.Disable(self);
 }
 
-void hideSprites(GameForm& f) {
+// The flashing and the sprites end with the middle reel's first stop.
+void endSuperEffects(GameForm& f) {
+    f.Disable(TimerId::Sp);
+    f.Disable(TimerId::ActT1);
+    RestoreReelColours(f);
     for (int i = 0; i < 4; ++i) f.setVisible(Act(i), false);
 }
 
@@ -30,7 +35,7 @@ int NearMissIndex(const GameForm& f) {
     const std::int64_t l = f.number(Ind(0));
     const std::int64_t d = f.number(Ind(4));
     // Absolute value before the modulo: left index 0 with offset -1 gives 1, not 13.
-    return static_cast<int>(std::llabs(l + d) % 14);
+    return static_cast<int>(std::llabs(l + d) % odds::StripLength);
 }
 
 void Hit3(GameForm& f) {
@@ -42,14 +47,10 @@ void Hit32(GameForm& f) {
 
 void Hit33(GameForm& f) {
     if (f.caption(Waku(0)) != f.caption(Waku(1))) return;
-    f.Disable(TimerId::Timer2);
-    f.SetInterval(TimerId::Timer2, 30);
+    stopMiddleReel(f);
     alignMiddleWithLeft(f);
     f.Disable(TimerId::Hit33);
-    f.Disable(TimerId::Sp);
-    f.Disable(TimerId::ActT1);
-    RestoreReelColours(f);
-    hideSprites(f);
+    endSuperEffects(f);
     SettleJackpot(f, f.hitTally());
 }
 
@@ -62,13 +63,9 @@ void Hit42(GameForm& f) {
 
 void Hit43(GameForm& f) {
     if (!middleShowsNearMiss(f)) return;
-    f.Disable(TimerId::Timer2);
-    f.SetInterval(TimerId::Timer2, 30);
-    f.Disable(TimerId::Sp);
-    f.Disable(TimerId::ActT1);
+    stopMiddleReel(f);
+    endSuperEffects(f);
     f.Enable(TimerId::Hit44);
-    RestoreReelColours(f);
-    hideSprites(f);
     f.Disable(TimerId::Hit43);
 }
 
@@ -93,12 +90,8 @@ void Out22(GameForm& f) {
 
 void Out23(GameForm& f) {
     if (!middleShowsNearMiss(f)) return;
-    f.Disable(TimerId::Timer2);
-    f.SetInterval(TimerId::Timer2, 30);
-    f.Disable(TimerId::Sp);
-    f.Disable(TimerId::ActT1);
-    RestoreReelColours(f);
-    hideSprites(f);
+    stopMiddleReel(f);
+    endSuperEffects(f);
     f.Disable(TimerId::Out23);
     f.Bump(Date1(f.missTally()));
     f.Enable(TimerId::Timer8);

@@ -1,4 +1,6 @@
 #include "board/numeric_text.h"
+#include "board/odds.h"
+#include "board/panel.h"
 #include "reels/steps.h"
 
 namespace forest {
@@ -14,10 +16,11 @@ void stopReel(GameForm& f, int k, int a) {
 }  // namespace
 
 void Timer8(GameForm& f) {
-    f.Bump(Date1(10));
-    f.Bump(Date1(11));
+    f.Bump(Date1(panel::Spins));
+    f.Bump(Date1(panel::DrySpins));
     if (!kakuhen(f)) {
-        f.setNumber(Date1(21), addSaturating(f.number(Date1(21)), -11));
+        const Ref points = Date1(panel::Points);
+        f.setNumber(points, addSaturating(f.number(points), -odds::NormalSpinCost));
         f.SetInterval(TimerId::Timer4, 1700);
         f.SetInterval(TimerId::Timer5, 800);
         f.SetInterval(TimerId::Timer6, 800);
@@ -37,7 +40,7 @@ void Timer8(GameForm& f) {
 
 void Timer4(GameForm& f) {
     f.Disable(TimerId::Timer1);
-    const int a = f.Draw(14);
+    const int a = f.Draw(odds::StripLength);
     f.play("sto.mp3");
     stopReel(f, 0, a);
     f.Disable(TimerId::Timer4);
@@ -48,8 +51,8 @@ void Timer5(GameForm& f) {
     f.Disable(TimerId::Timer3);
     f.play("sto.mp3");
     // The right reel copies the left one with a bias by mode; otherwise any index.
-    const int copyChance = kakuhen(f) ? 4 : 12;
-    const int a = f.Draw(copyChance) == 1 ? f.reelPos(0) : f.Draw(14);
+    const int copyDraw = odds::CopyDraw[kakuhen(f) ? odds::KakuhenMode : odds::NormalMode];
+    const int a = f.Draw(copyDraw) == odds::CopyValue ? f.reelPos(0) : f.Draw(odds::StripLength);
     stopReel(f, 2, a);
     if (f.caption(Waku(2)) != f.caption(Waku(0))) {
         f.Enable(TimerId::Timer6);
@@ -67,7 +70,7 @@ void Timer5(GameForm& f) {
 void Timer6(GameForm& f) {
     f.Disable(TimerId::Timer2);
     f.play("sto.mp3");
-    stopReel(f, 1, f.Draw(14));
+    stopReel(f, 1, f.Draw(odds::StripLength));
     f.Disable(TimerId::Timer6);
     f.Enable(TimerId::Timer8);
 }

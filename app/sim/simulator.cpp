@@ -9,6 +9,8 @@
 #include "app/sim/board_log.h"
 #include "board/game_form.h"
 #include "board/random.h"
+#include "board/panel.h"
+#include "machine/game_events.h"
 #include "machine/invariants.h"
 #include "machine/machine.h"
 
@@ -101,9 +103,10 @@ class TraceWriter {
     std::string pending_;  // sound lines of the firing that is running
 };
 
-class SpinObserver final : public Observer {
+class SpinObserver final : public Observer, GameEvents {
   public:
-    SpinObserver(Tally& tally, const RunOptions& options, TraceWriter* trace, BoardLogWriter* board)
+    SpinObserver(Tally& tally, const RunOptions& options, TraceWriter* trace,
+                 BoardLogWriter* board)
         : t_(tally), options_(options), trace_(trace), board_(board) {}
 
     void attach(GameForm& form) { form_ = &form; }
@@ -117,10 +120,8 @@ class SpinObserver final : public Observer {
             // A 1 ms poll that found its condition unmet is not an event.
             if (form_->Interval(id) == 1) return;
         }
-        if (trace_ != nullptr || !isReelStep(id)) event(at, id);
-        if (spinOpen_ && form_->IsEnabled(TimerId::Timer8)) [[unlikely]] {
-            endSpin(at);
-        }
+        if (trace_ != nullptr) trace_->timer(at, form_->timerName(id));
+        decoder_.fired(*form_, at, id);
     }
 
     void onSound(Millis at, bool play, std::string_view name) override {
@@ -150,64 +151,12 @@ class SpinObserver final : public Observer {
     }
 
   private:
-    static bool isReelStep(TimerId id) {
-        return id == TimerId::Timer1 || id == TimerId::Timer2 || id == TimerId::Timer3;
-    }
-
-    [[gnu::noinline]] void event(Millis at, TimerId id) {
-        if (trace_ != nullptr) trace_->timer(at, form_->timerName(id));
-        switch (id) {
-            case TimerId::Timer8:
-                startSpin(at);
-                break;
-            case TimerId::Timer7:
-                ++t_.modeReaches[mode_];
-                notice_ = Notice::None;
-                break;
-            case TimerId::Hit:
-                ++t_.modeJackpots[mode_];
-                jackpotSpin_ = true;
-                ++chain_;
-                break;
-            case TimerId::Hit1:
-                jackpot(JackpotShow::Normal);
-                break;
-            case TimerId::Hit2:
-                jackpot(JackpotShow::StopAndRevive);
-                break;
-            case TimerId::Hit3:
-                jackpot(form_->hitTally() == 18 ? JackpotShow::GroupSuper : JackpotShow::Super);
-                break;
-            case TimerId::Hit4:
-                jackpot(form_->hitTally() == 18 ? JackpotShow::GroupNearMiss
-                                                : JackpotShow::NearMissRevive);
-                break;
-            case TimerId::Out1:
-                miss(MissShow::Normal);
-                break;
-            case TimerId::Out2:
-                miss(form_->missTally() == 19 ? MissShow::Group : MissShow::Super);
-                break;
-            case TimerId::IonT1:
-                notice_ = Notice::Ion;
-                break;
-            case TimerId::Gungo:
-                notice_ = Notice::Group;
-                break;
-            case TimerId::Resel1:
-                ++t_.reLotteries;
-                break;
-            default:
-                break;
-        }
-    }
-
-    void startSpin(Millis at) {
+    void spinStarted(Millis at, int mode) override {
         spinOpen_ = true;
         jackpotSpin_ = false;
         // Timer8 fires one interval after it was enabled: that is where the spin begins.
         spinBegan_ = at - form_->Interval(TimerId::Timer8);
-        mode_ = form_->IsEnabled(TimerId::Tkaku) ? Kakuhen : Normal;
+        mode_ = mode;
         if (mode_ == Normal && chain_ > 0) {
             t_.chains.push_back(chain_);
             chain_ = 0;
@@ -219,7 +168,27 @@ class SpinObserver final : public Observer {
         }
     }
 
-    [[gnu::noinline]] void endSpin(Millis at) {
+    void reach(Millis, int) override { ++t_.modeReaches[mode_]; }
+
+    void jackpotDrawn(Millis, odds::Notice) override {
+        ++t_.modeJackpots[mode_];
+        jackpotSpin_ = true;
+        ++chain_;
+    }
+
+    void jackpotShown(Millis, odds::JackpotShow show, odds::Notice notice) override {
+        ++t_.jackpotShows[static_cast<int>(show)];
+        ++t_.jackpotNotices[static_cast<int>(notice)];
+    }
+
+    void missShown(Millis, odds::MissShow show, odds::Notice notice) override {
+        ++t_.missShows[static_cast<int>(show)];
+        ++t_.missNotices[static_cast<int>(notice)];
+    }
+
+    void reLottery(Millis) override { ++t_.reLotteries; }
+
+    [[gnu::noinline]] void spinEnded(Millis at) override {
         spinOpen_ = false;
         t_.modeMillis[mode_] += static_cast<std::uint64_t>(at - spinBegan_);
         t_.virtualMillis = at;
@@ -231,7 +200,7 @@ class SpinObserver final : public Observer {
             ++dry_;
         }
         if (t_.spinsEnded % BlockSpins == 0 || options_.spinLog != nullptr) {
-            const std::int64_t points = form_->number(Date1(21));
+            const std::int64_t points = form_->number(Date1(panel::Points));
             if (t_.spinsEnded % BlockSpins == 0) {
                 t_.blockPoints.push_back(points - blockStart_);
                 blockStart_ = points;
@@ -243,22 +212,13 @@ class SpinObserver final : public Observer {
         if (t_.spinsEnded >= options_.spins) done_ = true;
     }
 
-    void jackpot(JackpotShow show) {
-        ++t_.jackpotShows[static_cast<int>(show)];
-        ++t_.jackpotNotices[static_cast<int>(notice_)];
-    }
-    void miss(MissShow show) {
-        ++t_.missShows[static_cast<int>(show)];
-        ++t_.missNotices[static_cast<int>(notice_)];
-    }
-
     Tally& t_;
     const RunOptions& options_;
     TraceWriter* trace_;
     BoardLogWriter* board_;
     GameForm* form_ = nullptr;
-    Mode mode_ = Normal;
-    Notice notice_ = Notice::None;
+    GameEventDecoder decoder_{*this};
+    int mode_ = Normal;
     Millis spinBegan_ = 0;
     bool spinOpen_ = false;
     bool jackpotSpin_ = false;

@@ -6,30 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "board/odds.h"
 #include "board/services.h"
 
 namespace forest::sim {
 
 // The mode of a spin: kakuhen when Tkaku is enabled at its Timer8.
-enum Mode : int { Normal = 0, Kakuhen = 1 };
+enum Mode : int { Normal = odds::NormalMode, Kakuhen = odds::KakuhenMode };
 inline constexpr int ModeCount = 2;
 
-// Jackpot presentations, in the order of the lottery's table.
-enum class JackpotShow : int {
-    Normal,
-    StopAndRevive,
-    Super,
-    NearMissRevive,
-    GroupSuper,
-    GroupNearMiss
-};
-inline constexpr int JackpotShowCount = 6;
-// Miss presentations.
-enum class MissShow : int { Normal, Super, Group };
-inline constexpr int MissShowCount = 3;
-// The notice that went with a reach.
-enum class Notice : int { None, Ion, Group };
-inline constexpr int NoticeCount = 3;
+// Presentations and notices, as the lottery's table orders them.
+using odds::JackpotShow;
+using odds::JackpotShowCount;
+using odds::MissShow;
+using odds::MissShowCount;
+using odds::Notice;
+using odds::NoticeCount;
 
 inline constexpr int PanelSize = 24;  // Date1(0..23)
 inline constexpr std::uint64_t BlockSpins = 1000;

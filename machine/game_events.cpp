@@ -1,0 +1,75 @@
+#include "machine/game_events.h"
+
+#include "board/panel.h"
+
+namespace forest {
+
+namespace {
+int modeOf(const GameForm& f) {
+    return f.IsEnabled(TimerId::Tkaku) ? odds::KakuhenMode : odds::NormalMode;
+}
+
+// The notice the lottery has just started with its verdict.
+odds::Notice noticeOf(const GameForm& f) {
+    if (f.IsEnabled(TimerId::Gungo)) return odds::Notice::Group;
+    if (f.IsEnabled(TimerId::IonT1)) return odds::Notice::Ion;
+    return odds::Notice::None;
+}
+}  // namespace
+
+void GameEventDecoder::decode(const GameForm& f, Millis at, TimerId id) {
+    using odds::JackpotShow;
+    using odds::MissShow;
+    const bool group = f.hitTally() == panel::GroupSuperJackpots;
+    switch (id) {
+        case TimerId::Timer8:
+            spinOpen_ = true;
+            events_.spinStarted(at, modeOf(f));
+            break;
+        case TimerId::Timer7:
+            events_.reach(at, modeOf(f));
+            break;
+        case TimerId::Hit:
+            notice_ = noticeOf(f);
+            events_.jackpotDrawn(at, notice_);
+            break;
+        case TimerId::Out:
+            notice_ = noticeOf(f);
+            events_.missDrawn(at, notice_);
+            break;
+        case TimerId::Hit1:
+            events_.jackpotShown(at, JackpotShow::Normal, notice_);
+            break;
+        case TimerId::Hit2:
+            events_.jackpotShown(at, JackpotShow::StopAndRevive, notice_);
+            break;
+        case TimerId::Hit3:
+            events_.jackpotShown(at, group ? JackpotShow::GroupSuper : JackpotShow::Super, notice_);
+            break;
+        case TimerId::Hit4:
+            events_.jackpotShown(
+                at, group ? JackpotShow::GroupNearMiss : JackpotShow::NearMissRevive, notice_);
+            break;
+        case TimerId::Out1:
+            events_.missShown(at, MissShow::Normal, notice_);
+            break;
+        case TimerId::Out2:
+            events_.missShown(
+                at, f.missTally() == panel::GroupSuperMisses ? MissShow::Group : MissShow::Super,
+                notice_);
+            break;
+        case TimerId::Resel1:
+            events_.reLottery(at);
+            break;
+        case TimerId::Hitiv1:
+            events_.roundStarted(at);
+            break;
+        case TimerId::Hitiv3:
+            events_.roundPaid(at);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace forest
