@@ -2,14 +2,16 @@
 
 #include <array>
 
+#include "board/panel.h"
+
 namespace forest {
 
 namespace {
 using enum TimerId;
 
-constexpr std::array ChainSteps = {Hit1,  Hit11, Hit12, Hit2,  Hit20, Hit21, Hit22, Hit23,
-                                   Out1,  Out11, Out12, Hit3,  Hit32, Hit33, Hit4,  Hit42,
-                                   Hit43, Hit44, Hit45, Out2,  Out22, Out23};
+constexpr std::array ChainSteps = {Hit1,  Hit11, Hit12, Hit2, Hit20, Hit21, Hit22, Hit23,
+                                   Out1,  Out11, Out12, Hit3, Hit32, Hit33, Hit4,  Hit42,
+                                   Hit43, Hit44, Hit45, Out2, Out22, Out23};
 // The steps during which the super effects run: from the opening step to the first stop.
 constexpr std::array SuperSlowSteps = {Hit32, Hit33, Hit42, Hit43, Out22, Out23};
 constexpr std::array SettlementSteps = {Resel1, Resel2, Hitiv1, Hitiv3};
@@ -28,16 +30,23 @@ void InvariantChecker::fail(Millis at, std::string what) {
 
 void InvariantChecker::onTimer(Millis at, TimerId id, bool changed) {
     if (form_ != nullptr && changed) {
-        const GameForm& f = *form_;
-        if (id == Timer8 && !f.IsEnabled(Tkaku)) ++normalSpins_;
-        if (id == Timer7) {
-            ++reaches_;
-            reachStart_ = at;
-        }
-        if (id == Hitiv3) ++roundsPaid_;
+        decoder_.fired(*form_, at, id);
         checkState(at, id);
     }
     if (next_ != nullptr) next_->onTimer(at, id, changed);
+}
+
+void InvariantChecker::spinStarted(Millis, int mode) {
+    if (mode == odds::NormalMode) ++normalSpins_;
+}
+
+void InvariantChecker::reach(Millis at, int) {
+    ++reaches_;
+    reachStart_ = at;
+}
+
+void InvariantChecker::roundPaid(Millis) {
+    ++roundsPaid_;
 }
 
 void InvariantChecker::onSound(Millis at, bool play, std::string_view name) {
@@ -52,7 +61,8 @@ void InvariantChecker::checkState(Millis at, TimerId fired) {
     const GameForm& f = *form_;
     ++checks_;
     const int chainSteps = countEnabled(f, ChainSteps);
-    if (chainSteps > 1) fail(at, "more than one chain step enabled after " + std::string(f.timerName(fired)));
+    if (chainSteps > 1)
+        fail(at, "more than one chain step enabled after " + std::string(f.timerName(fired)));
 
     const bool superSlow = countEnabled(f, SuperSlowSteps) > 0;
     if ((f.IsEnabled(Sp) || f.IsEnabled(ActT1)) && !superSlow) {
@@ -83,18 +93,20 @@ void InvariantChecker::checkState(Millis at, TimerId fired) {
         reachStart_ = -1;
     }
 
-    const std::int64_t kakuhenJackpots = f.number(Date1(12));
-    const std::int64_t normalJackpots = f.number(Date1(13));
-    const std::int64_t jackpots = kakuhenJackpots + normalJackpots;
-    const std::int64_t byPresentation =
-        f.number(Date1(14)) + f.number(Date1(16)) + f.number(Date1(18));
+    const auto count = [&f](panel::Counter c) { return f.number(Date1(c)); };
+    const std::int64_t jackpots = count(panel::KakuhenJackpots) + count(panel::NormalJackpots);
+    const std::int64_t byPresentation = count(panel::NormalReachJackpots) +
+                                        count(panel::SuperReachJackpots) +
+                                        count(panel::GroupSuperJackpots);
     if (jackpots != byPresentation) fail(at, "jackpots by mode and by presentation disagree");
-    const std::int64_t misses = f.number(Date1(15)) + f.number(Date1(17)) + f.number(Date1(19));
+    const std::int64_t misses = count(panel::NormalReachMisses) + count(panel::SuperReachMisses) +
+                                count(panel::GroupSuperMisses);
     // Between the lottery and the chain's end a reach is counted by neither.
     const std::int64_t open = (reachStart_ >= 0) ? 1 : 0;
     if (misses + jackpots + open != reaches_) fail(at, "misses plus jackpots differ from reaches");
-    if (f.number(Date1(21)) != 370 * roundsPaid_ - 11 * normalSpins_) {
-        fail(at, "points differ from 370 a jackpot less 11 a normal spin");
+    if (count(panel::Points) !=
+        odds::JackpotPoints * roundsPaid_ - odds::NormalSpinCost * normalSpins_) {
+        fail(at, "points differ from the rounds' pay less the normal spins' cost");
     }
 }
 

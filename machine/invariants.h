@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "board/game_form.h"
+#include "machine/game_events.h"
 
 namespace forest {
 
 // Checks the machine's invariants after every firing: one chain step at a time, effects only
 // inside super chains, the middle reel back at 30 ms after every chain, every reach ending
 // within its bound, and counters that agree with one another. Forwards every event to next.
-class InvariantChecker final : public Observer {
+class InvariantChecker final : public Observer, GameEvents {
   public:
     explicit InvariantChecker(Observer* next = nullptr) : next_(next) {}
     void attach(const GameForm& form) { form_ = &form; }
@@ -32,11 +33,15 @@ class InvariantChecker final : public Observer {
     static constexpr Millis RoundBound = 12000;
 
   private:
+    void spinStarted(Millis at, int mode) override;
+    void reach(Millis at, int mode) override;
+    void roundPaid(Millis at) override;
     void fail(Millis at, std::string what);
     void checkState(Millis at, TimerId fired);
 
     Observer* next_;
     const GameForm* form_ = nullptr;
+    GameEventDecoder decoder_{*this};
     std::vector<std::string> violations_;
     std::uint64_t checks_ = 0;
     std::int64_t normalSpins_ = 0;

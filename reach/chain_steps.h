@@ -9,6 +9,12 @@ inline void handOver(GameForm& f, TimerId self, TimerId next) {
     f.Disable(self);
 }
 
+// Every presentation opens by slowing the middle reel to one symbol per 500 ms.
+inline void slowMiddleReel(GameForm& f) {
+    f.Enable(TimerId::Timer2);
+    f.SetInterval(TimerId::Timer2, 500);
+}
+
 // The middle reel stops where it stands and is set back to the fast 30 ms step for the next
 // spin.
 inline void stopMiddleReel(GameForm& f) {

@@ -8,10 +8,8 @@ namespace forest {
 namespace {
 // The opening step of every chain: the middle reel slows to one symbol per 500 ms.
 void slowDown(GameForm& f, TimerId self, TimerId next) {
-    f.Enable(TimerId::Timer2);
-    f.SetInterval(TimerId::Timer2, 500);
-    f.Enable(next);
-    f.Disable(self);
+    slowMiddleReel(f);
+    handOver(f, self, next);
 }
 
 bool middleShowsLeftSymbol(const GameForm& f) {

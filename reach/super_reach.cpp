@@ -9,13 +9,11 @@ namespace forest {
 
 namespace {
 void openChain(GameForm& f, TimerId self, TimerId next) {
-    f.Enable(TimerId::Timer2);
-    f.SetInterval(TimerId::Timer2, 500);
+    slowMiddleReel(f);
     f.Enable(TimerId::Sp);
     f.Enable(TimerId::ActT1);
     for (int i = 0; i < 4; ++i) f.setVisible(Act(i), true);
-    f.Enable(next);
-    f.Disable(self);
+    handOver(f, self, next);
 }
 
 // The flashing and the sprites end with the middle reel's first stop.

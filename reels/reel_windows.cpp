@@ -1,4 +1,5 @@
 #include "board/numeric_text.h"
+#include "board/odds.h"
 #include "reels/steps.h"
 
 namespace forest {
@@ -39,15 +40,15 @@ Colour restored(Colour c) {
     }
 }
 
-constexpr std::string_view IndexTexts[14] = {"0", "1", "2", "3",  "4",  "5",  "6",
-                                             "7", "8", "9", "10", "11", "12", "13"};
+constexpr std::string_view IndexTexts[odds::StripLength] = {"0", "1", "2", "3",  "4",  "5",  "6",
+                                                            "7", "8", "9", "10", "11", "12", "13"};
 
 void stepReel(GameForm& f, int k) {
-    const int a = static_cast<int>(f.reelPos(k) % 14);
+    const int a = static_cast<int>(f.reelPos(k) % odds::StripLength);
     f.setText(Ind(k), IndexTexts[a]);
     ShowSymbol(f, k, a);
     // Kept reduced: only the position modulo 14 is ever read, and it never overflows.
-    f.setReelPos(k, (a + 1) % 14);
+    f.setReelPos(k, (a + 1) % odds::StripLength);
 }
 }  // namespace
 

@@ -6,7 +6,9 @@
 namespace forest {
 
 namespace {
-bool kakuhen(const GameForm& f) { return f.IsEnabled(TimerId::Tkaku); }
+bool kakuhen(const GameForm& f) {
+    return f.IsEnabled(TimerId::Tkaku);
+}
 
 void stopReel(GameForm& f, int k, int a) {
     f.setText(Ind(k), writeNumber(a));

@@ -114,13 +114,9 @@ TEST(NormalReach, JackpotStopsOnTheMatchWithTheStopSoundAndSettles) {
         const Millis stop = runUntilMiddleStops(s);
         EXPECT_EQ(stop - t0, c.stopAt);
         EXPECT_EQ(s.form.caption(Waku(1)), match);
-        EXPECT_EQ(s.form.foreColor(Waku(1)), s.form.foreColor(Waku(0)));
         EXPECT_EQ(soundsAt(s, stop), Names{"play sto.mp3"});
-        EXPECT_EQ(s.form.Interval(TimerId::Timer2), 30);
-        EXPECT_EQ(s.form.text(Ind(1)), s.form.text(Ind(0)));
-        EXPECT_EQ(s.form.reelPos(1), s.form.reelPos(0));
+        expectMiddleStandsOnLeftSymbol(s);
         EXPECT_EQ(s.form.caption(Date1(14)), "1");
-        EXPECT_TRUE(s.form.IsEnabled(TimerId::Hitiv1));
         EXPECT_EQ(enabledChainTimers(s), Names{});
         EXPECT_EQ(s.random.remaining(), 0U);
     }
@@ -158,14 +154,8 @@ TEST(NormalReach, StopAndReviveStopsSilentlyOnTheTargetThenJumpsToTheMatch) {
         EXPECT_EQ(enabledChainTimers(s), Names{"Hit23"});
 
         s.runTo(stop + 2000);
-        EXPECT_FALSE(s.form.IsEnabled(TimerId::Timer2));
-        EXPECT_EQ(s.form.caption(Waku(1)), s.form.caption(Waku(0)));
-        EXPECT_EQ(s.form.foreColor(Waku(1)), s.form.foreColor(Waku(0)));
-        EXPECT_EQ(s.form.text(Ind(1)), s.form.text(Ind(0)));
-        EXPECT_EQ(s.form.reelPos(1), s.form.reelPos(0));
-        EXPECT_EQ(s.form.Interval(TimerId::Timer2), 30);
+        expectMiddleStandsOnLeftSymbol(s);
         EXPECT_EQ(s.form.caption(Date1(14)), "1");
-        EXPECT_TRUE(s.form.IsEnabled(TimerId::Hitiv1));
         EXPECT_EQ(enabledChainTimers(s), Names{});
         EXPECT_FALSE(playedSince(s, t0, "play sto.mp3"));
         EXPECT_EQ(s.random.remaining(), 0U);

@@ -48,6 +48,19 @@ inline Millis runUntilMiddleStops(Scenario& s, Millis limit = 20000) {
     return s.form.now();
 }
 
+// What every jackpot chain leaves at its settlement: the middle reel stopped on the left
+// reel's symbol in its colour, index and position taken over, the reel back at 30 ms, and
+// the jackpot round next.
+inline void expectMiddleStandsOnLeftSymbol(const Scenario& s) {
+    EXPECT_FALSE(s.form.IsEnabled(TimerId::Timer2));
+    EXPECT_EQ(s.form.caption(Waku(1)), s.form.caption(Waku(0)));
+    EXPECT_EQ(s.form.foreColor(Waku(1)), s.form.foreColor(Waku(0)));
+    EXPECT_EQ(s.form.text(Ind(1)), s.form.text(Ind(0)));
+    EXPECT_EQ(s.form.reelPos(1), s.form.reelPos(0));
+    EXPECT_EQ(s.form.Interval(TimerId::Timer2), 30);
+    EXPECT_TRUE(s.form.IsEnabled(TimerId::Hitiv1));
+}
+
 inline std::vector<std::string> soundsAt(const Scenario& s, Millis at) {
     std::vector<std::string> out;
     for (const auto& e : s.recorder.sounds()) {

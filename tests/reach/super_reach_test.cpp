@@ -7,11 +7,13 @@
 #include "board/numeric_text.h"
 #include "reach/steps.h"
 #include "reels/steps.h"
+#include "tests/reach/reach_fixture.h"
 #include "tests/support/scenario.h"
 
 namespace forest {
 namespace {
 
+using test::expectMiddleStandsOnLeftSymbol;
 using test::Scenario;
 
 constexpr std::array<int, 4> ActStartLefts = {4980, 1980, 4980, 7920};
@@ -155,10 +157,8 @@ TEST(SuperReach, JackpotStopsOnTheMatchAndSettlesByItsTally) {
         if (s.form.foreColor(Youso(c.left)) == colour::Blue) s.draw(0, 5);  // no re-lottery
         const auto before = superTallies(s);
         playToFirstStop(s, c, TimerId::Hit33);
-        EXPECT_EQ(s.form.text(Ind(1)), s.form.text(Ind(0)));
-        EXPECT_EQ(s.form.reelPos(1), s.form.reelPos(0));
+        expectMiddleStandsOnLeftSymbol(s);
         expectTallyBumped(s, before, c.tally);
-        EXPECT_TRUE(s.form.IsEnabled(TimerId::Hitiv1));
         EXPECT_TRUE(s.recorder.sounds().empty());
     }
 }
@@ -191,14 +191,9 @@ TEST(SuperReach, NearMissJackpotRevivesAfterOneSecondAndSettlesAfterTwo) {
         expectTallyBumped(s, before, NoTally);
 
         s.runTo(stop + 2000);
-        EXPECT_FALSE(s.form.IsEnabled(TimerId::Timer2));
-        EXPECT_EQ(s.form.caption(Waku(1)), s.form.caption(Waku(0)));
-        EXPECT_EQ(s.form.foreColor(Waku(1)), s.form.foreColor(Waku(0)));
-        EXPECT_EQ(s.form.text(Ind(1)), s.form.text(Ind(0)));
-        EXPECT_EQ(s.form.reelPos(1), s.form.reelPos(0));
+        expectMiddleStandsOnLeftSymbol(s);
         expectEffectsOff(s);
         expectTallyBumped(s, before, c.tally);
-        EXPECT_TRUE(s.form.IsEnabled(TimerId::Hitiv1));
         EXPECT_EQ(s.recorder.firings("Hit44"), std::vector<Millis>{stop + 1000});
         EXPECT_TRUE(s.recorder.sounds().empty());
     }
