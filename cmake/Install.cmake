@@ -95,6 +95,12 @@ foreach(page forest-spring forest-spring-sim)
   forest_gzip(${forest_made}/man.in/${page}.6 ${forest_made}/man/${page}.6.gz)
   install(FILES ${forest_made}/man/${page}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
+# The home page registered with doc-base, and what lintian is told about the package.
+configure_file(${forest_packaging}/doc-base.in ${forest_made}/doc-base @ONLY)
+install(FILES ${forest_made}/doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base
+  RENAME forest-spring)
+install(FILES ${forest_packaging}/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME forest-spring)
 install(FILES
     ${FOREST_DOC_BUILD_DIR}/index.html
     ${FOREST_DOC_BUILD_DIR}/screenshot-initial.png

@@ -24,8 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "${forest_fonts}")
 # HP opens the home page with xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese digital pachinko machine that plays by itself")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Forest Spring plays a Japanese digital pachinko machine. Three reels spin
+# The long description; CPack puts the summary above it as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Forest Spring plays a Japanese digital pachinko machine. Three reels spin
 and stop; when the left and right reels match, a reach, a lottery decides
 the jackpot at once and an animated presentation acts it out, with fish,
 birds and flowers crossing photographs of forests, rivers and waterfalls.
@@ -35,5 +35,9 @@ and the machine plays by itself until End.
 
 The package also holds forest-spring-sim, which plays the same machine in
 virtual time and reports what it pays against the exact odds.")
+
+# Strip as Debian does, .comment and .note included.
+set(CPACK_FOREST_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/strip_comments.cmake)
 
 include(CPack)

@@ -1,11 +1,11 @@
 #include "platform/fonts.h"
 
-#include "platform/data_dirs.h"
-
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
 #include <vector>
+
+#include "platform/data_dirs.h"
 
 namespace forest {
 

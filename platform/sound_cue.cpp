@@ -1,12 +1,12 @@
 #include "platform/sound_cue.h"
 
-#include "platform/data_dirs.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <dlfcn.h>
 
 #include <cstring>
+
+#include "platform/data_dirs.h"
 
 namespace forest {
 namespace {
