@@ -20,8 +20,10 @@ for args in "--help" "-h" "--version" "--mute --help" "--help --volume 5"; do
     [ -s "$work/err" ] && fail "'$args' wrote to stderr: $(head -n 3 "$work/err")"
     case $args in
     *--version*) grep -qx 'forest-spring [0-9][0-9.]*' "$work/out" || fail "'$args' printed: $(cat "$work/out")" ;;
-    *) grep -q '^usage: forest-spring' "$work/out" && grep -q -- '--version' "$work/out" &&
-        grep -q 'Keys:' "$work/out" || fail "'$args' printed no usage with options and keys" ;;
+    *) if ! grep -q '^usage: forest-spring' "$work/out" || ! grep -q -- '--version' "$work/out" ||
+        ! grep -q 'Keys:' "$work/out"; then
+        fail "'$args' printed no usage with options and keys"
+    fi ;;
     esac
 done
 
