@@ -8,6 +8,7 @@
 #   share/metainfo/<id>.metainfo.xml                        AppStream metadata
 #   share/man/man6/forest-spring.6.gz, forest-spring-sim.6.gz
 #   share/doc/forest-spring/index.html, screenshot-initial.png, copyright, changelog.gz
+#   share/doc-base/forest-spring, share/lintian/overrides/forest-spring
 #
 # Everything installed is made by the target forest-spring-data, which the game depends on, so
 # an install works after any build of the game; the simulator is built with it by the README's
