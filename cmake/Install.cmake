@@ -1,45 +1,113 @@
-# cmake --install: the game, its launcher, the sound cues, a menu entry and the icon.
+# cmake --install, and the Debian package made from the same rules (tools/package.sh):
 #
-#   bin/forest-spring                      the game
-#   bin/forest-spring-launch               runs the game from the folder of the cues
-#   share/forest-spring/sounds/*.mp3       the five cues
-#   share/applications/forest-spring.desktop
-#   share/icons/hicolor/<n>x<n>/apps/forest-spring.png   (share/pixmaps/forest-spring.ico
-#                                                          without ImageMagick)
-include(GNUInstallDirs)
+#   games/forest-spring, games/forest-spring-sim           the game and the simulator
+#   share/games/forest-spring/*.mp3, fonts.conf             the cues and the font mapping
+#   share/applications/forest-spring.desktop                the menu entry
+#   share/icons/hicolor/<n>x<n>/apps/forest-spring.png      the icon (share/pixmaps/forest-spring.ico
+#                                                           without ImageMagick)
+#   share/metainfo/<id>.metainfo.xml                        AppStream metadata
+#   share/man/man6/forest-spring.6.gz, forest-spring-sim.6.gz
+#   share/doc/forest-spring/index.html, screenshot-initial.png, copyright, changelog.gz
+#   share/doc-base/forest-spring, share/lintian/overrides/forest-spring
+#
+# Everything installed is made by the target forest-spring-data, which the game depends on, so
+# an install works after any build of the game; the simulator is built with it by the README's
+# commands.
+include(${PROJECT_SOURCE_DIR}/cmake/Layout.cmake)
+
+# Folders made by an install are rwxr-xr-x whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(forest_packaging ${PROJECT_SOURCE_DIR}/packaging)
-set(forest_sounds_dir ${CMAKE_INSTALL_DATADIR}/forest-spring/sounds)
+set(forest_made ${PROJECT_BINARY_DIR}/packaging)
 
-install(TARGETS forest-spring RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(FOREST_APP_ID "org.example.ForestSpring" CACHE STRING
+  "AppStream component id (reverse domain name of the publisher)")
+set(FOREST_SCREENSHOT_URL "https://forest-spring.example.org/screenshots" CACHE STRING
+  "Web folder that serves the files of docs/screenshot-*.png, for the AppStream metadata")
+set(FOREST_MAINTAINER "Forest Spring developers <forest-spring@example.org>" CACHE STRING
+  "Maintainer of the Debian package and author of its changelog entries")
+set(FOREST_RELEASE_DATE "2026-12-14" CACHE STRING "Date of this version, for the metadata")
+
+install(TARGETS forest-spring RUNTIME DESTINATION ${FOREST_INSTALL_GAMESDIR})
+if(TARGET forest-spring-sim)
+  install(TARGETS forest-spring-sim RUNTIME DESTINATION ${FOREST_INSTALL_GAMESDIR})
+endif()
 
 # The game plays the cues by their bare names, so they are installed exactly so named.
 set(forest_cues atari.mp3 ri1.mp3 ri2.mp3 sai.mp3 sto.mp3)
 list(TRANSFORM forest_cues PREPEND ${PROJECT_SOURCE_DIR}/assets/sounds/)
-install(FILES ${forest_cues} DESTINATION ${forest_sounds_dir})
+install(FILES ${forest_cues} ${PROJECT_SOURCE_DIR}/platform/fonts/fonts.conf
+  DESTINATION ${FOREST_INSTALL_GAMEDATADIR})
 
-# The launcher sits beside the game and finds the cues relative to itself, so the installed
-# tree can move.
-set(forest_bin ${CMAKE_INSTALL_BINDIR})
-set(forest_cues_at ${forest_sounds_dir})
-foreach(var forest_bin forest_cues_at)
+# The menu entry names the game by its full path, known only at install time.
+install(CODE "
+  set(FOREST_GAMESDIR \"${FOREST_INSTALL_GAMESDIR}\")
+  set(FOREST_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(FOREST_DESKTOP_IN \"${forest_packaging}/forest-spring.desktop.in\")
+  set(FOREST_DESKTOP_OUT \"${forest_made}/forest-spring.desktop\")")
+install(SCRIPT ${forest_packaging}/desktop_entry.cmake)
+
+# Texts that carry the version or the installed paths: made when configuring.
+set(FOREST_MAN_DATADIR ${FOREST_INSTALL_GAMEDATADIR})
+set(FOREST_MAN_DOCDIR ${FOREST_INSTALL_DOCDIR})
+foreach(var FOREST_MAN_DATADIR FOREST_MAN_DOCDIR)
   if(NOT IS_ABSOLUTE "${${var}}")
     set(${var} "${CMAKE_INSTALL_PREFIX}/${${var}}")
   endif()
 endforeach()
-file(RELATIVE_PATH FOREST_LAUNCH_TO_SOUNDS "${forest_bin}" "${forest_cues_at}")
-configure_file(${forest_packaging}/forest-spring-launch.in
-  ${CMAKE_BINARY_DIR}/packaging/forest-spring-launch @ONLY)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/forest-spring-launch
-  DESTINATION ${CMAKE_INSTALL_BINDIR})
+configure_file(${forest_packaging}/forest-spring.metainfo.xml.in
+  ${forest_made}/${FOREST_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${forest_made}/${FOREST_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The menu entry names the launcher by its full path, known only at install time.
-install(CODE "
-  set(FOREST_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
-  set(FOREST_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
-  set(FOREST_DESKTOP_IN \"${forest_packaging}/forest-spring.desktop.in\")
-  set(FOREST_DESKTOP_OUT \"${CMAKE_BINARY_DIR}/packaging/forest-spring.desktop\")")
-install(SCRIPT ${forest_packaging}/desktop_entry.cmake)
+# The home page, beside the copyright file it links to; the game opens it from the build tree
+# until it is installed.
+configure_file(${forest_packaging}/home/index.html.in ${FOREST_DOC_BUILD_DIR}/index.html @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/screenshot-initial.png
+  ${FOREST_DOC_BUILD_DIR}/screenshot-initial.png COPYONLY)
+set(forest_licences CC-BY-4.0 CC-BY-SA-3.0)
+set(forest_copyright_inputs ${forest_packaging}/copyright.in)
+foreach(licence IN LISTS forest_licences)
+  list(APPEND forest_copyright_inputs ${PROJECT_SOURCE_DIR}/assets/licences/${licence}.txt)
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${forest_copyright_inputs})
+include(${forest_packaging}/copyright.cmake)
+forest_write_copyright(${forest_packaging}/copyright.in ${FOREST_DOC_BUILD_DIR}/copyright
+  ${PROJECT_SOURCE_DIR}/assets/licences ${forest_licences})
+
+# Compressed as Debian wants them: gzip -9 without a name or time stamp inside.
+find_program(FOREST_GZIP gzip REQUIRED)
+set(forest_data_outputs "")
+function(forest_gzip source output)
+  string(REGEX REPLACE "\\.gz$" "" plain ${output})
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${plain}
+    COMMAND ${FOREST_GZIP} -9nf ${plain}
+    DEPENDS ${source}
+    COMMENT "Compressing ${output}" VERBATIM)
+  set(forest_data_outputs ${forest_data_outputs} ${output} PARENT_SCOPE)
+endfunction()
+configure_file(${forest_packaging}/changelog.in ${forest_made}/changelog @ONLY)
+forest_gzip(${forest_made}/changelog ${FOREST_DOC_BUILD_DIR}/changelog.gz)
+foreach(page forest-spring forest-spring-sim)
+  configure_file(${forest_packaging}/man/${page}.6.in ${forest_made}/man.in/${page}.6 @ONLY)
+  forest_gzip(${forest_made}/man.in/${page}.6 ${forest_made}/man/${page}.6.gz)
+  install(FILES ${forest_made}/man/${page}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endforeach()
+# The home page registered with doc-base, and what lintian is told about the package.
+configure_file(${forest_packaging}/doc-base.in ${forest_made}/doc-base @ONLY)
+install(FILES ${forest_made}/doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base
+  RENAME forest-spring)
+install(FILES ${forest_packaging}/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME forest-spring)
+install(FILES
+    ${FOREST_DOC_BUILD_DIR}/index.html
+    ${FOREST_DOC_BUILD_DIR}/screenshot-initial.png
+    ${FOREST_DOC_BUILD_DIR}/copyright
+    ${FOREST_DOC_BUILD_DIR}/changelog.gz
+  DESTINATION ${FOREST_INSTALL_DOCDIR})
 
 # The icon: PNGs for the icon theme made from the bird icon when ImageMagick is there, else
 # the icon file itself.
@@ -59,16 +127,21 @@ if(forest_icon)
     endif()
   endif()
   if(forest_magick_ok)
-    set(icons ${CMAKE_BINARY_DIR}/packaging/icons)
+    set(icons ${forest_made}/icons)
     add_custom_command(OUTPUT ${icons}/stamp
       COMMAND ${CMAKE_COMMAND} -DICO=${forest_icon} -DMAGICK=${FOREST_MAGICK} -DOUT=${icons}
         -P ${forest_packaging}/icon_pngs.cmake
       DEPENDS ${forest_icon} ${forest_packaging}/icon_pngs.cmake
       COMMENT "Making the menu icons from bird.ico")
-    add_custom_target(forest-spring-icons ALL DEPENDS ${icons}/stamp)
+    list(APPEND forest_data_outputs ${icons}/stamp)
     install(DIRECTORY ${icons}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
   else()
     install(FILES ${forest_icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps
       RENAME forest-spring.ico)
   endif()
 endif()
+
+add_custom_target(forest-spring-data ALL DEPENDS ${forest_data_outputs})
+add_dependencies(forest-spring forest-spring-data)
+
+include(${forest_packaging}/cpack.cmake)

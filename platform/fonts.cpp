@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/data_dirs.h"
+
 namespace forest {
 
 namespace {
@@ -98,7 +100,9 @@ std::string findFontConfig() {
         const fs::path dir(base);
         SDL_free(base);
         candidates.push_back(dir / "fonts.conf");
-        candidates.push_back(dir / ".." / "share" / "forest-spring" / "fonts.conf");
+    }
+    if (const fs::path installed = installedDataDir(); !installed.empty()) {
+        candidates.push_back(installed / "fonts.conf");
     }
     candidates.emplace_back(FOREST_FONTS_CONF_SOURCE);
     for (const fs::path& p : candidates) {

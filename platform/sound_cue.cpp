@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform/data_dirs.h"
+
 namespace forest {
 namespace {
 
@@ -61,8 +63,9 @@ MixerSoundCue::Cue& MixerSoundCue::cue(std::string_view name) {
     auto found = cues_.find(name);
     if (found != cues_.end()) return found->second;
     auto& [file, c] = *cues_.emplace(std::string(name), Cue{}).first;
-    // A bare name is looked up in the working directory, where the launcher puts us.
-    c.chunk = Mix_LoadWAV(file.c_str());
+    // The working directory first, then the installed data folder.
+    const std::string path = findDataFile(file);
+    c.chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
     if (c.chunk == nullptr) return c;
     c.channel = loaded_++;
     if (c.channel >= channels_) channels_ = Mix_AllocateChannels(channels_ * 2);

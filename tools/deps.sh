@@ -5,10 +5,16 @@ set -euo pipefail
 build_pkgs=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev
   fonts-ipafont-gothic fonts-klee fonts-rocknroll fonts-noto-cjk)
-test_pkgs=(xvfb xfwm4 dbus-daemon x11-utils desktop-file-utils xdotool imagemagick sox libsox-fmt-mp3 python3 procps)
+# The Debian package (tools/package.sh) and its checks.
+package_pkgs=(dpkg-dev file imagemagick fontconfig lintian appstream desktop-file-utils)
+test_pkgs=(xvfb xfwm4 dbus-daemon x11-utils desktop-file-utils xdotool imagemagick sox libsox-fmt-mp3 python3 procps
+  "${package_pkgs[@]}")
 
 want=("${build_pkgs[@]}")
-if [ "${1:-}" = "--test" ]; then want+=("${test_pkgs[@]}"); fi
+case "${1:-}" in
+--test) want+=("${test_pkgs[@]}") ;;
+--package) want+=("${package_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

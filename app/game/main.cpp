@@ -10,6 +10,7 @@
 #include "board/random.h"
 #include "embedded_pictures.h"
 #include "machine/machine.h"
+#include "platform/data_dirs.h"
 #include "platform/fonts.h"
 #include "platform/game_loop.h"
 #include "platform/painter.h"
@@ -43,7 +44,7 @@ int play(const forest::game::Options& /*options*/) {
     GameForm form(Machine(), Services{&random, &sound, &shell, nullptr});
     Painter painter(pictures, fonts);
     GameWindow window(pictures);
-    GameLoop loop(form, window, painter, FOREST_HOME_PAGE);
+    GameLoop loop(form, window, painter, homePageAddress(FOREST_HOME_PAGE));
 #if FOREST_HAVE_SOUND_CUE
     // The cues are decoded once the board is up, while the player has yet to click Start.
     loop.onFirstFrame([&sound](double) { sound.preload(SoundCueNames); });

@@ -17,6 +17,7 @@
 #include "board/random.h"
 #include "embedded_pictures.h"
 #include "machine/machine.h"
+#include "platform/data_dirs.h"
 #include "platform/fonts.h"
 #include "platform/game_loop.h"
 #include "platform/painter.h"
@@ -142,7 +143,7 @@ int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
     GameForm form(Machine(), Services{random.get(), &sound, &shell, o.phases ? &phases : nullptr});
     Painter painter(pictures, fonts);
     GameWindow window(pictures);
-    GameLoop loop(form, window, painter, FOREST_HOME_PAGE);
+    GameLoop loop(form, window, painter, homePageAddress(FOREST_HOME_PAGE));
     if (o.reportFirstFrame) {
         loop.onFirstFrame([mainEntered](double) {
             const double sinceMain = std::chrono::duration<double, std::milli>(

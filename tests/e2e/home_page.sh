@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# HP hands the home-page address to xdg-open on every click, before and after Start, and play
+# HP hands the home page's address to xdg-open on every click, before and after Start, and play
 # goes on undisturbed.
 source "$(dirname "$0")/lib.sh"
 e2e_init
@@ -26,12 +26,19 @@ e2e_shot "$E2E_WORK/after-hp.png"
 e2e_expect_play "$E2E_WORK/after-hp.png" 15
 e2e_game_running || e2e_fail "the game ended after HP"
 
-# One request per click, each a single web address.
+# One request per click, each a single address: the home page shipped with the game (here
+# the one in the build tree), or a web address set at build time.
 lines=$(wc -l <"$opened")
 [ "$lines" = 2 ] || e2e_fail "two HP clicks ran xdg-open $lines times: $(cat "$opened")"
 while read -r address; do
-    [[ $address =~ ^https?://[^[:space:]]+$ ]] ||
-        e2e_fail "xdg-open was given '$address', not one web address"
+    if [[ $address =~ ^file://(/[^[:space:]]+/index\.html)$ ]]; then
+        page=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.argv[1]))' \
+            "${BASH_REMATCH[1]}")
+        [ -f "$page" ] || e2e_fail "HP opened $address, but there is no page at $page"
+    else
+        [[ $address =~ ^https?://[^[:space:]]+$ ]] ||
+            e2e_fail "xdg-open was given '$address', not the home page nor one web address"
+    fi
 done <"$opened"
 [ "$(sort -u "$opened" | wc -l)" = 1 ] || e2e_fail "the two clicks opened different addresses"
 e2e_log "opened $(head -n 1 "$opened")"

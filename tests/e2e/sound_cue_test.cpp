@@ -208,5 +208,38 @@ TEST_F(SoundCueTest, ReplayStartsTheCueOver) {
     EXPECT_TRUE(cue.playing("loop.mp3"));
 }
 
+// Started from a folder without cues, the player finds them in the installed data folder
+// beside its binary; a cue in the working directory wins over the installed one.
+TEST_F(SoundCueTest, FindsCuesInTheInstalledDataFolder) {
+    useDriver("dummy");
+    const fs::path installed =
+        (fs::read_symlink("/proc/self/exe").parent_path() / FOREST_DATA_FROM_BIN)
+            .lexically_normal();
+    const std::string tag = std::to_string(getpid());
+    const fs::path onlyInstalled = installed / ("only-installed-" + tag + ".mp3");
+    const fs::path both = installed / ("both-" + tag + ".mp3");
+    fs::create_directories(installed);
+    writeTone(onlyInstalled, 3.0);
+    writeTone(both, 0.2);
+    writeTone(dir_ / both.filename(), 3.0);
+    {
+        MixerSoundCue cue;
+        ASSERT_TRUE(cue.audible());
+        cue.play(onlyInstalled.filename().string());
+        cue.play(both.filename().string());
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        EXPECT_TRUE(cue.playing(onlyInstalled.filename().string()));
+        EXPECT_TRUE(cue.playing(both.filename().string())) << "the installed cue was taken";
+    }
+    fs::remove(onlyInstalled);
+    fs::remove(both);
+    // The folders made here, unless something else is in them.
+    for (fs::path p = installed; p != installed.parent_path().parent_path().parent_path();
+         p = p.parent_path()) {
+        std::error_code ec;
+        fs::remove(p, ec);
+    }
+}
+
 }  // namespace
 }  // namespace forest

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The game's command line: --help and --version print on stdout and exit 0 without a window
+# (no display is there to open one); a wrong option prints the usage on stderr and exits 2.
+set -uo pipefail
+game=${1:?usage: $0 GAME_BINARY}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+run() { env -u DISPLAY -u WAYLAND_DISPLAY "$game" "$@" >"$work/out" 2>"$work/err"; }
+
+for args in "--help" "-h" "--version" "--mute --help" "--help --volume 5"; do
+    # shellcheck disable=SC2086
+    run $args
+    status=$?
+    [ "$status" = 0 ] || fail "'$args' exited $status, not 0: $(head -n 3 "$work/err")"
+    [ -s "$work/err" ] && fail "'$args' wrote to stderr: $(head -n 3 "$work/err")"
+    case $args in
+    *--version*) grep -qx 'forest-spring [0-9][0-9.]*' "$work/out" || fail "'$args' printed: $(cat "$work/out")" ;;
+    *) if ! grep -q '^usage: forest-spring' "$work/out" || ! grep -q -- '--version' "$work/out" ||
+        ! grep -q 'Keys:' "$work/out"; then
+        fail "'$args' printed no usage with options and keys"
+    fi ;;
+    esac
+done
+
+for args in "--bogus" "extra" "--volume" "--volume 101" "--zoom 0" "--help=yes" "--mute=1"; do
+    # shellcheck disable=SC2086
+    run $args
+    status=$?
+    [ "$status" = 2 ] || fail "'$args' exited $status, not 2"
+    grep -q '^usage: forest-spring' "$work/err" || fail "'$args' printed no usage on stderr"
+    [ -s "$work/out" ] && fail "'$args' wrote to stdout"
+done
+
+[ "$failures" = 0 ] || exit 1
+echo "PASS command line"
