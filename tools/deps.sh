@@ -2,12 +2,13 @@
 # Installs the Debian packages the game needs to build, run and be tested. Only what is missing.
 set -euo pipefail
 
-build_pkgs=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
+build_pkgs=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev
   fonts-ipafont-gothic fonts-klee fonts-rocknroll fonts-noto-cjk)
 # The Debian package (tools/package.sh) and its checks.
 package_pkgs=(dpkg-dev file imagemagick fontconfig lintian appstream desktop-file-utils)
 test_pkgs=(xvfb xfwm4 dbus-daemon x11-utils desktop-file-utils xdotool imagemagick sox libsox-fmt-mp3 python3 procps
+  fonts-droid-fallback clang-format
   "${package_pkgs[@]}")
 
 want=("${build_pkgs[@]}")
