@@ -5,6 +5,8 @@
 #include <numeric>
 #include <sstream>
 
+#include "app/sim/exact_odds.h"
+#include "app/sim/figures.h"
 #include "app/sim/options.h"
 #include "app/sim/report.h"
 #include "app/sim/simulator.h"
@@ -263,9 +265,10 @@ TEST(SimStats, ChiSquaredTailAndModeChain) {
     EXPECT_NEAR(chiSquaredTail(3.841, 1), 0.05, 1e-4);
     EXPECT_NEAR(tQuantile975(29), 2.045, 1e-3);
     // The chain starts in normal mode and settles to 1741/2244 points a spin.
-    EXPECT_DOUBLE_EQ(ModeChain::expectedPoints(1), -11 + 370 * 25.0 / 1512);
-    EXPECT_NEAR(ModeChain::expectedPoints(200001) - ModeChain::expectedPoints(200000),
-                ModeChain::stationaryPointsPerSpin, 1e-9);
+    const ModeChain chain = ModeChain::ofMachine();
+    EXPECT_DOUBLE_EQ(chain.expectedPoints(1), -11 + 370 * 25.0 / 1512);
+    EXPECT_NEAR(chain.expectedPoints(200001) - chain.expectedPoints(200000),
+                exactOdds().stationaryPointsPerSpin.value(), 1e-9);
 }
 
 // A long run with a fixed seed against the exact odds. 4.5 standard errors keep it stable
@@ -331,7 +334,7 @@ TEST(SimOdds, LongRunMatchesTheExactValues) {
     for (const double b : batch) ss += (b - mean) * (b - mean);
     const double batchSe = std::sqrt(ss / static_cast<double>(batch.size() - 1));
     const double expected =
-        ModeChain::stationaryPointsPerSpin * static_cast<double>(per * BlockSpins);
+        exactOdds().stationaryPointsPerSpin.value() * static_cast<double>(per * BlockSpins);
     EXPECT_LT(std::fabs(mean - expected) / (batchSe / std::sqrt(static_cast<double>(batch.size()))),
               4.5);
 }
