@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build, run and be tested. Only what is missing.
 set -euo pipefail
 
-build_pkgs=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
+build_pkgs=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev
   fonts-ipafont-gothic fonts-klee fonts-rocknroll fonts-noto-cjk)
 test_pkgs=(xvfb xfwm4 dbus-daemon x11-utils desktop-file-utils xdotool imagemagick sox libsox-fmt-mp3 python3 procps)
