@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/sim/exact_odds.h"
 #include "app/sim/figures.h"
 #include "app/sim/report.h"
 #include "app/sim/simulator.h"
@@ -91,8 +92,12 @@ TEST(SimJson, KeysInOrderAndValuesFromTheTally) {
         }
     }
     EXPECT_EQ(keysOf(j["proportions"]), keys);
-    EXPECT_EQ(j["proportions"]["reach_per_spin_normal"]["exact"].get<double>(), 0.1488095238);
-    EXPECT_EQ(j["chains"]["exact_mean"].get<double>(), 1.944444444);
+    // Ten significant digits: off the double by less than half the tenth digit.
+    const double exact = exactOdds().reachPerSpin[Normal].value();
+    const double written = j["proportions"]["reach_per_spin_normal"]["exact"].get<double>();
+    EXPECT_NE(written, exact);
+    EXPECT_NEAR(written, exact, 5e-11);
+    EXPECT_NEAR(j["chains"]["exact_mean"].get<double>(), exactOdds().chainMean.value(), 5e-10);
     EXPECT_EQ(j["chains"]["lengths"].size(), chainFigure(t).lengths.size());
 }
 
@@ -113,7 +118,7 @@ TEST(SimJson, NullsForFiguresWithoutTrialsAndTimingOnlyWhenAsked) {
     for (const char* key : {"measured", "low", "high", "z", "inside"}) {
         EXPECT_TRUE(kakuhen[key].is_null()) << key;
     }
-    EXPECT_EQ(kakuhen["exact_fraction"], "17/56");
+    EXPECT_EQ(kakuhen["exact_fraction"], exactOdds().reachPerSpin[Kakuhen].text());
     // No misses: no chi-squared figure for them.
     EXPECT_EQ(keysOf(j["chi_squared"]),
               (std::vector<std::string>{"jackpot_presentations", "jackpot_notices"}));
