@@ -64,18 +64,4 @@ double tQuantile975(int df) {
            (3 * z7 + 19 * z5 + 17 * z3 - 15 * z) / (384 * n * n * n);
 }
 
-double ModeChain::expectedPoints(std::uint64_t spins) {
-    // Probability that the next spin is played in kakuhen mode, spin after spin.
-    double k = 0;
-    double points = 0;
-    const double toKakuhen = pJackpot[0] * pKakuhenAfterJackpot;
-    const double toNormal = pJackpot[1] * (1 - pKakuhenAfterJackpot);
-    for (std::uint64_t i = 0; i < spins; ++i) {
-        const double n = 1 - k;
-        points += -11 * n + 370 * (n * pJackpot[0] + k * pJackpot[1]);
-        k = k * (1 - toNormal) + n * toKakuhen;
-    }
-    return points;
-}
-
 }  // namespace forest::sim

@@ -17,11 +17,7 @@ cmp -s "$work/r1" "$work/r3" && fail "another seed, same report"
 "$sim" --spins 400 --seed 42 --jobs 2 --json --no-timing >"$work/j1" || fail "json 1"
 "$sim" --spins 400 --seed 42 --jobs 2 --json --no-timing >"$work/j2" || fail "json 2"
 cmp -s "$work/j1" "$work/j2" || fail "same seed, different JSON"
-grep -q '"spins_ended": 400,' "$work/j1" || fail "JSON lacks spins_ended"
-grep -q '"wall_seconds"' "$work/j1" && fail "--no-timing left wall time in the JSON"
-if command -v python3 >/dev/null; then
-  python3 -c 'import json,sys; json.load(open(sys.argv[1]))' "$work/j1" || fail "JSON does not parse"
-fi
+# What the JSON holds is tested in sim_tests (SimJson); the catalogue pins --json --no-timing.
 head -1 "$work/t1" | grep -qx '0 click Start' || fail "trace does not start with the click"
 
 # Without a seed the run picks one and says which.

@@ -5,10 +5,14 @@
 #include <numeric>
 #include <sstream>
 
+#include "app/sim/exact_odds.h"
+#include "app/sim/figures.h"
 #include "app/sim/options.h"
 #include "app/sim/report.h"
 #include "app/sim/simulator.h"
 #include "app/sim/stats.h"
+#include "board/odds.h"
+#include "board/panel.h"
 #include "board/random.h"
 
 #ifndef SIM_TEST_LONG_RUN_SPINS
@@ -123,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
         ForcedCase{"GroupSuperOnSeven",
                    "0.47\n0.1\n0.05\n0.01\n0.47\n",
                    1,
-                   {{10, 1}, {11, 0}, {12, 1}, {13, 0}, {18, 1}, {21, -11 + 370}},
+                   {{panel::Spins, 1},
+                    {panel::DrySpins, 0},
+                    {panel::KakuhenJackpots, 1},
+                    {panel::NormalJackpots, 0},
+                    {panel::GroupSuperJackpots, 1},
+                    {panel::Points, -odds::NormalSpinCost + odds::JackpotPoints}},
                    JackpotShow::GroupSuper,
                    MissShow::Normal,
                    true,
@@ -134,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         ForcedCase{"NormalMiss",
                    "0.25\n0.1\n0.6\n0.01\n0.1\n0.25\n",
                    1,
-                   {{10, 1}, {11, 1}, {15, 1}, {21, -11}},
+                   {{panel::Spins, 1},
+                    {panel::DrySpins, 1},
+                    {panel::NormalReachMisses, 1},
+                    {panel::Points, -odds::NormalSpinCost}},
                    JackpotShow::Normal,
                    MissShow::Normal,
                    false,
@@ -148,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "0.1\n0.3\n0.5\n0.7\n0.9\n0.1\n0.3\n0.5\n0.7\n0.9\n0.1\n0.3\n0.5\n0.7\n0.9\n"
                    "0.5\n0.1\n",
                    1,
-                   {{12, 1}, {13, 0}, {14, 1}, {23, 1}, {21, 359}},
+                   {{panel::KakuhenJackpots, 1},
+                    {panel::NormalJackpots, 0},
+                    {panel::NormalReachJackpots, 1},
+                    {panel::ReLotteries, 1},
+                    {panel::Points, odds::JackpotPoints - odds::NormalSpinCost}},
                    JackpotShow::StopAndRevive,
                    MissShow::Normal,
                    true,
@@ -158,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
         ForcedCase{"GroupSuperMiss",
                    "0.99\n0.1\n0.5\n0.95\n0.7\n",
                    1,
-                   {{15, 0}, {17, 0}, {19, 1}, {21, -11}},
+                   {{panel::NormalReachMisses, 0},
+                    {panel::SuperReachMisses, 0},
+                    {panel::GroupSuperMisses, 1},
+                    {panel::Points, -odds::NormalSpinCost}},
                    JackpotShow::Normal,
                    MissShow::Group,
                    false,
@@ -169,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForcedCase{"RunsOut",
                    "0.47\n0.1\n0.05\n0.01\n0.47\n",
                    2,
-                   {{10, 2}, {12, 1}, {18, 1}},
+                   {{panel::Spins, 2}, {panel::KakuhenJackpots, 1}, {panel::GroupSuperJackpots, 1}},
                    JackpotShow::GroupSuper,
                    MissShow::Normal,
                    true,
@@ -189,7 +208,8 @@ TEST(SimDraws, AKakuhenSpinWithoutReachTakes3700Ms) {
     EXPECT_EQ(random.remaining(), 0U);
     EXPECT_EQ(t.modeSpins[Kakuhen], 1U);
     EXPECT_EQ(t.modeMillis[Kakuhen], 3700U);
-    EXPECT_EQ(t.panelNumber[21], 359);  // kakuhen spins are free
+    // Kakuhen spins are free.
+    EXPECT_EQ(t.panelNumber[panel::Points], odds::JackpotPoints - odds::NormalSpinCost);
     EXPECT_EQ(t.openChains, 1U);
 }
 
@@ -262,10 +282,13 @@ TEST(SimStats, ChiSquaredTailAndModeChain) {
     EXPECT_NEAR(chiSquaredTail(11.070, 5), 0.05, 1e-4);
     EXPECT_NEAR(chiSquaredTail(3.841, 1), 0.05, 1e-4);
     EXPECT_NEAR(tQuantile975(29), 2.045, 1e-3);
-    // The chain starts in normal mode and settles to 1741/2244 points a spin.
-    EXPECT_DOUBLE_EQ(ModeChain::expectedPoints(1), -11 + 370 * 25.0 / 1512);
-    EXPECT_NEAR(ModeChain::expectedPoints(200001) - ModeChain::expectedPoints(200000),
-                ModeChain::stationaryPointsPerSpin, 1e-9);
+    // The chain starts in normal mode and settles to the long-run points a spin.
+    const ModeChain chain = ModeChain::ofMachine();
+    const ExactOdds& o = exactOdds();
+    EXPECT_DOUBLE_EQ(chain.expectedPoints(1),
+                     (o.jackpotPerSpin[Normal] * o.jackpotPoints - o.normalSpinCost).value());
+    EXPECT_NEAR(chain.expectedPoints(200001) - chain.expectedPoints(200000),
+                o.stationaryPointsPerSpin.value(), 1e-9);
 }
 
 // A long run with a fixed seed against the exact odds. 4.5 standard errors keep it stable
@@ -291,29 +314,34 @@ TEST(SimOdds, LongRunMatchesTheExactValues) {
     // What the observer saw matches what the machine counted on its panel.
     const auto& js = t.jackpotShows;
     const auto& ms = t.missShows;
-    const auto& panel = t.panelNumber;
-    EXPECT_EQ(panel[10], static_cast<std::int64_t>(t.spins));
-    EXPECT_EQ(panel[14], static_cast<std::int64_t>(js[0] + js[1]));
-    EXPECT_EQ(panel[16], static_cast<std::int64_t>(js[2] + js[3]));
-    EXPECT_EQ(panel[18], static_cast<std::int64_t>(js[4] + js[5]));
-    EXPECT_EQ(panel[15], static_cast<std::int64_t>(ms[0]));
-    EXPECT_EQ(panel[17], static_cast<std::int64_t>(ms[1]));
-    EXPECT_EQ(panel[19], static_cast<std::int64_t>(ms[2]));
-    EXPECT_EQ(panel[23], static_cast<std::int64_t>(t.reLotteries));
+    const auto& counters = t.panelNumber;
+    EXPECT_EQ(counters[panel::Spins], static_cast<std::int64_t>(t.spins));
+    EXPECT_EQ(counters[panel::NormalReachJackpots], static_cast<std::int64_t>(js[0] + js[1]));
+    EXPECT_EQ(counters[panel::SuperReachJackpots], static_cast<std::int64_t>(js[2] + js[3]));
+    EXPECT_EQ(counters[panel::GroupSuperJackpots], static_cast<std::int64_t>(js[4] + js[5]));
+    EXPECT_EQ(counters[panel::NormalReachMisses], static_cast<std::int64_t>(ms[0]));
+    EXPECT_EQ(counters[panel::SuperReachMisses], static_cast<std::int64_t>(ms[1]));
+    EXPECT_EQ(counters[panel::GroupSuperMisses], static_cast<std::int64_t>(ms[2]));
+    EXPECT_EQ(counters[panel::ReLotteries], static_cast<std::int64_t>(t.reLotteries));
     const std::uint64_t jackpots = t.modeJackpots[0] + t.modeJackpots[1];
-    EXPECT_EQ(panel[12] + panel[13], static_cast<std::int64_t>(jackpots));
-    EXPECT_EQ(panel[21], 370 * static_cast<std::int64_t>(jackpots) -
-                             11 * static_cast<std::int64_t>(t.modeSpins[Normal]));
+    EXPECT_EQ(counters[panel::KakuhenJackpots] + counters[panel::NormalJackpots],
+              static_cast<std::int64_t>(jackpots));
+    EXPECT_EQ(counters[panel::Points],
+              odds::JackpotPoints * static_cast<std::int64_t>(jackpots) -
+                  odds::NormalSpinCost * static_cast<std::int64_t>(t.modeSpins[Normal]));
     // Every chain starts with the one jackpot won in normal mode.
     EXPECT_EQ(t.chains.size() + t.openChains, t.modeJackpots[Normal]);
     const std::uint64_t chained =
         std::accumulate(t.chains.begin(), t.chains.end(), std::uint64_t{0});
     EXPECT_LE(chained, jackpots);
 
-    // Chain lengths are geometric: mean 35/18, variance (17/35) / (18/35)^2.
+    // Chain lengths are geometric: continuing with the kakuhen share q, mean 1 / (1 - q),
+    // variance q / (1 - q)^2.
+    const double q = exactOdds().kakuhenShare.value();
     const double n = static_cast<double>(t.chains.size());
-    const double se = std::sqrt((17.0 / 35) / std::pow(18.0 / 35, 2) / n);
-    EXPECT_LT(std::fabs(static_cast<double>(chained) / n - 35.0 / 18) / se, 4.5);
+    const double se = std::sqrt(q / std::pow(1 - q, 2) / n);
+    EXPECT_LT(std::fabs(static_cast<double>(chained) / n - exactOdds().chainMean.value()) / se,
+              4.5);
 
     // Points: the mode chain's expectation, against batch means of the run.
     std::vector<double> batch;
@@ -331,7 +359,7 @@ TEST(SimOdds, LongRunMatchesTheExactValues) {
     for (const double b : batch) ss += (b - mean) * (b - mean);
     const double batchSe = std::sqrt(ss / static_cast<double>(batch.size() - 1));
     const double expected =
-        ModeChain::stationaryPointsPerSpin * static_cast<double>(per * BlockSpins);
+        exactOdds().stationaryPointsPerSpin.value() * static_cast<double>(per * BlockSpins);
     EXPECT_LT(std::fabs(mean - expected) / (batchSe / std::sqrt(static_cast<double>(batch.size()))),
               4.5);
 }
