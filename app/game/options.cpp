@@ -1,7 +1,5 @@
 #include "app/game/options.h"
 
-#include <charconv>
-
 namespace forest::game {
 
 const char* const Usage =
@@ -34,65 +32,35 @@ const char* const Usage =
     "Exit status: 0 when the game ends with End or the close box, 1 when it cannot start\n"
     "(no display), 2 for a wrong command line.\n";
 
-namespace {
-
-int parseRange(std::string_view option, std::string_view text, int low, int high) {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < low ||
-        v > high) {
-        throw UsageError(std::string(option) + " needs a whole number from " +
-                         std::to_string(low) + " to " + std::to_string(high) + ", not '" +
-                         std::string(text) + "'");
-    }
-    return v;
-}
-
-}  // namespace
-
 Options parseOptions(std::span<const std::string_view> args) {
     Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::string_view value;
-        bool inlineValue = false;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            inlineValue = true;
-        }
-        const auto takeValue = [&]() -> std::string_view {
-            if (inlineValue) return value;
-            if (i + 1 >= args.size()) throw UsageError(std::string(arg) + " needs a value");
-            return args[++i];
-        };
-        const auto flag = [&] {
-            if (inlineValue) throw UsageError(std::string(arg) + " takes no value");
-        };
-        if (arg == "--help" || arg == "-h") {
-            flag();
+    ArgumentReader arg(args);
+    while (arg.next()) {
+        const std::string_view name = arg.name();
+        if (name == "--help" || name == "-h") {
+            arg.flag();
             o.help = true;
-        } else if (arg == "--version") {
-            flag();
+        } else if (name == "--version") {
+            arg.flag();
             o.version = true;
-        } else if (arg == "--mute") {
-            flag();
+        } else if (name == "--mute") {
+            arg.flag();
             o.mute = true;
-        } else if (arg == "--volume") {
-            o.volume = parseRange(arg, takeValue(), 0, 100);
-        } else if (arg == "--zoom") {
-            o.zoom = parseRange(arg, takeValue(), 1, 4);
-        } else if (arg == "--fullscreen") {
-            flag();
+        } else if (name == "--volume") {
+            o.volume = static_cast<int>(arg.number(0, 100));
+        } else if (name == "--zoom") {
+            o.zoom = static_cast<int>(arg.number(1, 4));
+        } else if (name == "--fullscreen") {
+            arg.flag();
             o.fullscreen = true;
-        } else if (arg == "--legible") {
-            flag();
+        } else if (name == "--legible") {
+            arg.flag();
             o.legible = true;
-        } else if (arg == "--calm") {
-            flag();
+        } else if (name == "--calm") {
+            arg.flag();
             o.calm = true;
         } else {
-            throw UsageError("unknown option '" + std::string(args[i]) + "'");
+            throw UsageError("unknown option '" + std::string(arg.raw()) + "'");
         }
     }
     return o;

@@ -42,79 +42,45 @@ const char* const Usage =
     "  4  an invariant of the machine was broken (builds with FOREST_INVARIANTS)\n"
     "  5  writing an output failed (disk full, closed pipe): the message names the file\n";
 
-namespace {
-
-std::uint64_t parseUnsigned(std::string_view option, std::string_view text) {
-    std::uint64_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
-        throw UsageError(std::string(option) + " needs a whole number, not '" + std::string(text) +
-                         "'");
-    }
-    return v;
-}
-
-}  // namespace
-
 Options parseOptions(std::span<const std::string_view> args) {
     Options o;
     bool spinsGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::string_view value;
-        bool inlineValue = false;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            inlineValue = true;
-        }
-        const auto takeValue = [&]() -> std::string_view {
-            if (inlineValue) return value;
-            if (i + 1 >= args.size()) throw UsageError(std::string(arg) + " needs a value");
-            return args[++i];
-        };
-        const auto flag = [&] {
-            if (inlineValue) throw UsageError(std::string(arg) + " takes no value");
-        };
-        if (arg == "--spins") {
-            o.spins = parseUnsigned(arg, takeValue());
-            if (o.spins == 0) throw UsageError("--spins must be at least 1");
+    ArgumentReader arg(args);
+    constexpr std::uint64_t Any = UINT64_MAX;
+    while (arg.next()) {
+        const std::string_view name = arg.name();
+        if (name == "--spins") {
+            o.spins = arg.number(1, Any);
             spinsGiven = true;
-        } else if (arg == "--seed") {
-            o.seed = parseUnsigned(arg, takeValue());
-        } else if (arg == "--draws") {
-            o.drawsFile = std::string(takeValue());
-            if (o.drawsFile.empty()) throw UsageError("--draws needs a file name");
-        } else if (arg == "--jobs") {
-            const std::uint64_t j = parseUnsigned(arg, takeValue());
-            if (j < 1 || j > 256) throw UsageError("--jobs must be between 1 and 256");
-            o.jobs = static_cast<unsigned>(j);
-        } else if (arg == "--trace") {
-            o.traceFile = std::string(takeValue());
-            if (o.traceFile.empty()) throw UsageError("--trace needs a file name");
-        } else if (arg == "--board-log") {
-            o.boardLogFile = std::string(takeValue());
-            if (o.boardLogFile.empty()) throw UsageError("--board-log needs a file name");
-        } else if (arg == "--graph") {
-            o.graphFile = std::string(takeValue());
-            if (o.graphFile.empty()) throw UsageError("--graph needs a file name");
-        } else if (arg == "--json") {
-            flag();
+        } else if (name == "--seed") {
+            o.seed = arg.number(0, Any);
+        } else if (name == "--draws") {
+            o.drawsFile = arg.fileName();
+        } else if (name == "--jobs") {
+            o.jobs = static_cast<unsigned>(arg.number(1, 256));
+        } else if (name == "--trace") {
+            o.traceFile = arg.fileName();
+        } else if (name == "--board-log") {
+            o.boardLogFile = arg.fileName();
+        } else if (name == "--graph") {
+            o.graphFile = arg.fileName();
+        } else if (name == "--json") {
+            arg.flag();
             o.json = true;
-        } else if (arg == "--no-timing") {
-            flag();
+        } else if (name == "--no-timing") {
+            arg.flag();
             o.timing = false;
-        } else if (arg == "--no-sleep-polls") {
-            flag();
+        } else if (name == "--no-sleep-polls") {
+            arg.flag();
             o.sleepIdlePolls = false;
-        } else if (arg == "--help" || arg == "-h") {
+        } else if (name == "--help" || name == "-h") {
             o.help = true;
             return o;
-        } else if (arg == "--version") {
+        } else if (name == "--version") {
             o.version = true;
             return o;
         } else {
-            throw UsageError("unknown argument '" + quoteSafely(args[i]) + "'");
+            throw UsageError("unknown argument '" + quoteSafely(arg.raw()) + "'");
         }
     }
     if (!spinsGiven) throw UsageError("--spins is required");

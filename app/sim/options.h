@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/common/arguments.h"
+
 namespace forest::sim {
 
 struct Options {
@@ -25,10 +27,7 @@ struct Options {
     bool version = false;
 };
 
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+using forest::UsageError;
 
 extern const char* const Usage;
 
