@@ -38,24 +38,9 @@ e2e_with_recording_browser
 # shellcheck disable=SC2034  # read by lib.sh
 E2E_GAME_PID=$!
 e2e_wait_board
-initial=$E2E_WORK/initial.png
-e2e_shot "$initial"
-until_ok 20 e2e_audio_at_least "$audio" 4 || e2e_fail "no audio captured"
-at_click=$(e2e_audio_bytes "$audio")
-e2e_click Start
-e2e_expect_play "$initial" 5
-until_ok 20 e2e_audio_heard "$audio" "$at_click" ||
-    e2e_fail "still silent 20 s after Start: the moved tree's cues were not found"
-e2e_log "cues heard (peak $(e2e_audio_peak "$audio" "$at_click"))"
-
-# HP opens the page installed in the moved tree (its path percent-encoded).
-e2e_click HP
-# shellcheck disable=SC2317  # called through until_ok
-opened() { [ -s "$E2E_WORK/opened" ]; }
-until_ok 10 opened || e2e_fail "HP did not run xdg-open"
-want="file://${tree// /%20}/moved%20place/share/doc/forest-spring/index.html"
-[ "$(cat "$E2E_WORK/opened")" = "$want" ] ||
-    e2e_fail "HP opened $(cat "$E2E_WORK/opened"), not $want"
+# Start plays with the moved tree's cues; HP opens the page installed in the moved tree (its
+# path percent-encoded).
+e2e_plays_with_sound_and_opens "$audio" "file://${tree// /%20}/moved%20place/share/doc/forest-spring/index.html"
 
 e2e_click End
 e2e_wait_exit 1 || e2e_fail "End did not close the game within 1 s"

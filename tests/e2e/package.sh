@@ -105,23 +105,8 @@ size=$(xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 
 [ "$size" = 709x688 ] || e2e_fail "the window's client area is $size, not 709x688"
 xprop -id "$E2E_WINDOW" _NET_WM_ICON | grep -q 'Icon (' || e2e_fail "the window has no icon"
 
-initial=$E2E_WORK/initial.png
-e2e_shot "$initial"
-until_ok 20 e2e_audio_at_least "$audio" 4 || e2e_fail "no audio captured"
-at_click=$(e2e_audio_bytes "$audio")
-e2e_click Start
-e2e_expect_play "$initial" 5
-until_ok 20 e2e_audio_heard "$audio" "$at_click" ||
-    e2e_fail "still silent 20 s after Start: the installed cues were not found"
-e2e_log "cues heard (peak $(e2e_audio_peak "$audio" "$at_click"))"
-
-# HP opens the page installed with the game.
-e2e_click HP
-# shellcheck disable=SC2317  # called through until_ok
-opened() { [ -s "$E2E_WORK/opened" ]; }
-until_ok 10 opened || e2e_fail "HP did not run xdg-open"
-[ "$(cat "$E2E_WORK/opened")" = file:///usr/share/doc/forest-spring/index.html ] ||
-    e2e_fail "HP opened $(cat "$E2E_WORK/opened"), not the installed home page"
+# Start plays with the installed cues; HP opens the page installed with the game.
+e2e_plays_with_sound_and_opens "$audio" file:///usr/share/doc/forest-spring/index.html
 
 e2e_click End
 e2e_wait_exit 1 || e2e_fail "End did not close the game within 1 s"
