@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/game/options.h"
-
 #include "board/random.h"
 #include "embedded_pictures.h"
 #include "machine/machine.h"
@@ -24,7 +23,7 @@
 
 namespace {
 
-int play(const forest::game::Options& /*options*/) {
+int play(const forest::game::Options& options) {
     using namespace forest;
     VideoSession video;
     const Pictures pictures(embedded_pictures());
@@ -42,7 +41,9 @@ int play(const forest::game::Options& /*options*/) {
 #endif
     GameForm form(Machine(), Services{&random, &sound, &shell, nullptr});
     Painter painter(pictures, fonts);
-    GameWindow window(pictures);
+    painter.setLegible(options.legible);
+    painter.setCalm(options.calm);
+    GameWindow window(pictures, WindowOptions{options.zoom, options.fullscreen});
     GameLoop loop(form, window, painter, FOREST_HOME_PAGE);
 #if FOREST_HAVE_SOUND_CUE
     // The cues are decoded once the board is up, while the player has yet to click Start.

@@ -1,6 +1,7 @@
 // The game with a forced opening, started at launch: for screenshots and cost measurements.
-//   forest-spring-demo --scenario super-group|spinning [--seed N] [--quit-after MS]
-//                      [--report-first-frame] [--phases]
+//   forest-spring-demo --scenario super-group|super-ion|spinning [--seed N] [--quit-after MS]
+//                      [--report-first-frame] [--phases] [--zoom N] [--fullscreen] [--legible]
+//                      [--calm]
 #include <time.h>
 #include <unistd.h>
 
@@ -37,6 +38,9 @@ struct Options {
     long quitAfterMs = 0;
     bool reportFirstFrame = false;
     bool phases = false;
+    WindowOptions window;
+    bool legible = false;
+    bool calm = false;
 };
 
 // Prints when each stage of a round begins, so that a measurement can follow the round.
@@ -70,8 +74,9 @@ class PhasePrinter final : public Observer {
 
 [[noreturn]] void usage() {
     std::fprintf(stderr,
-                 "usage: forest-spring-demo --scenario super-group|spinning [--seed N] "
-                 "[--quit-after MS] [--report-first-frame] [--phases]\n");
+                 "usage: forest-spring-demo --scenario super-group|super-ion|spinning [--seed N] "
+                 "[--quit-after MS] [--report-first-frame] [--phases] [--zoom N] [--fullscreen] "
+                 "[--legible] [--calm]\n");
     std::exit(2);
 }
 
@@ -88,13 +93,22 @@ Options parse(int argc, char** argv) {
             o.quitAfterMs = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--phases") {
             o.phases = true;
+        } else if (a == "--zoom" && hasValue) {
+            o.window.zoom = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+        } else if (a == "--fullscreen") {
+            o.window.fullscreen = true;
+        } else if (a == "--legible") {
+            o.legible = true;
+        } else if (a == "--calm") {
+            o.calm = true;
         } else if (a == "--report-first-frame") {
             o.reportFirstFrame = true;
         } else {
             usage();
         }
     }
-    if (o.scenario != "super-group" && o.scenario != "spinning") usage();
+    if (o.scenario != "super-group" && o.scenario != "super-ion" && o.scenario != "spinning")
+        usage();
     return o;
 }
 
@@ -130,6 +144,8 @@ int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
     std::unique_ptr<RandomSource> random;
     if (o.scenario == "super-group")
         random = std::make_unique<OpeningRandom>(superGroupOpening(), o.seed);
+    else if (o.scenario == "super-ion")
+        random = std::make_unique<OpeningRandom>(superIonOpening(), o.seed);
     else
         random = std::make_unique<NoReachRandom>(o.seed);
 #if FOREST_HAVE_SOUND_CUE
@@ -141,7 +157,9 @@ int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
     PhasePrinter phases;
     GameForm form(Machine(), Services{random.get(), &sound, &shell, o.phases ? &phases : nullptr});
     Painter painter(pictures, fonts);
-    GameWindow window(pictures);
+    painter.setLegible(o.legible);
+    painter.setCalm(o.calm);
+    GameWindow window(pictures, o.window);
     GameLoop loop(form, window, painter, FOREST_HOME_PAGE);
     if (o.reportFirstFrame) {
         loop.onFirstFrame([mainEntered](double) {
