@@ -39,8 +39,16 @@ SDL_Rect View::rect(const SDL_Rect& r) const {
 }
 
 SDL_Point View::boardPoint(int surfaceX, int surfaceY) const {
-    return {static_cast<int>(std::floor((surfaceX - origin.x + 0.5) / scale)),
-            static_cast<int>(std::floor((surfaceY - origin.y + 0.5) / scale))};
+    // The board pixel whose mapped span holds the point: estimated, then settled exactly
+    // against the same mapping that draws it.
+    const auto back = [this](int s, int o, auto map) {
+        int b = static_cast<int>(std::floor((s - o) / scale));
+        while (map(b + 1) <= s) ++b;
+        while (map(b) > s) --b;
+        return b;
+    };
+    return {back(surfaceX, origin.x, [this](int b) { return x(b); }),
+            back(surfaceY, origin.y, [this](int b) { return y(b); })};
 }
 
 int View::line() const {
