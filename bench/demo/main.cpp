@@ -1,7 +1,7 @@
 // The game with a forced opening, started at launch: for screenshots and cost measurements.
 //   forest-spring-demo --scenario super-group|super-ion|spinning [--seed N] [--quit-after MS]
-//                      [--report-first-frame] [--phases] [--zoom N] [--fullscreen] [--legible]
-//                      [--calm]
+//                      [--report-first-frame] [--phases] [--frames] [--zoom N] [--fullscreen]
+//                      [--legible] [--calm]
 #include <time.h>
 #include <unistd.h>
 
@@ -38,15 +38,28 @@ struct Options {
     long quitAfterMs = 0;
     bool reportFirstFrame = false;
     bool phases = false;
+    bool frames = false;
     WindowOptions window;
     bool legible = false;
     bool calm = false;
 };
 
-// Prints when each stage of a round begins, so that a measurement can follow the round.
+// Prints when each stage of a round begins, so that a measurement can follow the round; and,
+// if asked, how many frames the loop has painted so far, every quarter second of play.
 class PhasePrinter final : public Observer {
   public:
+    bool phases = false;
+    const GameLoop* framesOf = nullptr;
+
     void onTimer(std::int64_t ms, TimerId id, bool) override {
+        if (framesOf != nullptr && ms >= nextFrames_) {
+            std::fprintf(stderr, "frames-so-far %llu at %lld\n",
+                         static_cast<unsigned long long>(framesOf->stats().frames),
+                         static_cast<long long>(ms));
+            std::fflush(stderr);
+            nextFrames_ = ms + 250;
+        }
+        if (!phases) return;
         const char* name = nullptr;
         switch (id) {
             case TimerId::Timer8:
@@ -70,13 +83,16 @@ class PhasePrinter final : public Observer {
         std::fprintf(stderr, "phase %s %lld\n", name, static_cast<long long>(ms));
         std::fflush(stderr);
     }
+
+  private:
+    std::int64_t nextFrames_ = 0;
 };
 
 [[noreturn]] void usage() {
     std::fprintf(stderr,
                  "usage: forest-spring-demo --scenario super-group|super-ion|spinning [--seed N] "
-                 "[--quit-after MS] [--report-first-frame] [--phases] [--zoom N] [--fullscreen] "
-                 "[--legible] [--calm]\n");
+                 "[--quit-after MS] [--report-first-frame] [--phases] [--frames] [--zoom N] "
+                 "[--fullscreen] [--legible] [--calm]\n");
     std::exit(2);
 }
 
@@ -93,6 +109,8 @@ Options parse(int argc, char** argv) {
             o.quitAfterMs = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--phases") {
             o.phases = true;
+        } else if (a == "--frames") {
+            o.frames = true;
         } else if (a == "--zoom" && hasValue) {
             o.window.zoom = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
         } else if (a == "--fullscreen") {
@@ -155,12 +173,15 @@ int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
 #endif
     NullShell shell;
     PhasePrinter phases;
-    GameForm form(Machine(), Services{random.get(), &sound, &shell, o.phases ? &phases : nullptr});
+    phases.phases = o.phases;
+    const bool observe = o.phases || o.frames;
+    GameForm form(Machine(), Services{random.get(), &sound, &shell, observe ? &phases : nullptr});
     Painter painter(pictures, fonts);
     painter.setLegible(o.legible);
     painter.setCalm(o.calm);
     GameWindow window(pictures, o.window);
     GameLoop loop(form, window, painter, FOREST_HOME_PAGE);
+    if (o.frames) phases.framesOf = &loop;
     if (o.reportFirstFrame) {
         loop.onFirstFrame([mainEntered](double) {
             const double sinceMain = std::chrono::duration<double, std::milli>(
