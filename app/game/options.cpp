@@ -13,10 +13,12 @@ const char* const Usage =
     "Options:\n"
     "  --mute           start with the sound muted\n"
     "  --volume N       sound volume, 0 to 100 (default 100)\n"
-    "  --zoom N         draw the board N times larger, 1 to 4 (default: the desktop's scale)\n"
-    "  --fullscreen     start in fullscreen\n"
+    "  --zoom N         draw the board N times larger, 1 to 4 (default: the desktop's scale,\n"
+    "                   GDK_SCALE or Xft.dpi / 96, as far as the screen holds it)\n"
+    "  --fullscreen     start in fullscreen: the board scaled to fit, the rest black\n"
     "  --legible        draw a halo behind the small texts so they read on every picture\n"
-    "  --calm           slow down the fast flashes (the machine plays exactly the same)\n"
+    "  --calm           no element changes colour or shows and hides more than three times\n"
+    "                   a second (the machine plays exactly the same)\n"
     "  --help           print this help and exit\n"
     "  --version        print the version and exit\n"
     "\n"
@@ -41,9 +43,8 @@ int parseRange(std::string_view option, std::string_view text, int low, int high
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < low ||
         v > high) {
-        throw UsageError(std::string(option) + " needs a whole number from " +
-                         std::to_string(low) + " to " + std::to_string(high) + ", not '" +
-                         std::string(text) + "'");
+        throw UsageError(std::string(option) + " needs a whole number from " + std::to_string(low) +
+                         " to " + std::to_string(high) + ", not '" + std::string(text) + "'");
     }
     return v;
 }
