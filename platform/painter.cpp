@@ -95,10 +95,12 @@ void mergeDamage(std::vector<SDL_Rect>& rects) {
 
 Painter::Painter(const Pictures& pictures, FontBook& fonts) : pictures_(pictures), fonts_(fonts) {
     lastShift_.fill(std::numeric_limits<Millis>::min() / 2);
-    openFonts();
 }
 
 void Painter::openFonts() {
+    // Once per scale, when first needed: a game opened at zoom 2 never opens the 1× sizes.
+    if (fontsOpen_) return;
+    fontsOpen_ = true;
     for (int s = 0; s < ElementCount; ++s) {
         const ElementSpec& e = ElementTable[static_cast<std::size_t>(s)];
         if ((e.kind != Kind::Label && e.kind != Kind::Button) || e.font.pixels <= 0) continue;
@@ -128,7 +130,7 @@ void Painter::setView(const View& view) {
     for (Scaled& sc : scaled_) sc = Scaled{};
     scaledBackground_.reset();
     scaledBackgroundOf_ = -1;
-    openFonts();
+    fontsOpen_ = false;
 }
 
 void Painter::setLegible(bool on) {
@@ -216,6 +218,7 @@ Painter::Look Painter::lookOf(const GameForm& form, const ButtonPanel& buttons, 
 
 std::vector<SDL_Rect> Painter::paint(GameForm& form, const ButtonPanel& buttons,
                                      SDL_Surface* target) {
+    openFonts();
     std::vector<SDL_Rect> damage;
     const Millis at = form.now();
     const bool newTarget = target != lastTarget_ || target->w != lastW_ || target->h != lastH_;

@@ -60,7 +60,8 @@ class Painter {
     std::vector<SDL_Rect> paint(GameForm& form, const ButtonPanel& buttons, SDL_Surface* target);
     void invalidateAll() { full_ = true; }
 
-    // Where an element is drawn now, in pixels of the surface.
+    // Where an element is drawn now, in pixels of the surface (auto-sized labels are sized
+    // on the first frame).
     SDL_Rect rect(const GameForm& form, int slot) const;
 
   private:
@@ -106,6 +107,7 @@ class Painter {
     const SDL_Surface* lastTarget_ = nullptr;
     int lastW_ = 0, lastH_ = 0;
     bool full_ = true;
+    bool fontsOpen_ = false;
 };
 
 // Merges overlapping rectangles until none overlap; empty ones are dropped.

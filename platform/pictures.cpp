@@ -150,14 +150,84 @@ SurfacePtr scaleNearest(const SDL_Surface* src, int w, int h) {
     return out;
 }
 
+namespace {
+
+// Enlarging an opaque picture: two taps each way, in 8-bit fixed point. A whole background
+// enlarged to fill a large screen takes a few tens of ms this way.
+void enlargeOpaque(const SDL_Surface* src, SDL_Surface* out, int bpp) {
+    const int w = out->w, h = out->h;
+    struct Tap {
+        int lo, hi, frac;  // frac of 256 for hi
+    };
+    const auto taps = [](int from, int to) {
+        std::vector<Tap> t(static_cast<std::size_t>(to));
+        const double ratio = static_cast<double>(from) / to;
+        for (int i = 0; i < to; ++i) {
+            const double centre = std::max(0.0, (i + 0.5) * ratio - 0.5);
+            const int lo = std::min(static_cast<int>(centre), from - 1);
+            t[static_cast<std::size_t>(i)] = {lo, std::min(lo + 1, from - 1),
+                                              static_cast<int>(std::lround((centre - lo) * 256))};
+        }
+        return t;
+    };
+    const auto xs = taps(src->w, w);
+    const auto ys = taps(src->h, h);
+    const auto rowValues = static_cast<std::size_t>(w) * static_cast<std::size_t>(bpp);
+    // Each source row enlarged across once, kept while output rows need it.
+    std::vector<std::uint16_t> upper(rowValues), lower(rowValues);
+    int upperRow = -1, lowerRow = -1;
+    const auto across = [&](int y, std::vector<std::uint16_t>& into) {
+        const Uint8* row = static_cast<const Uint8*>(src->pixels) + y * src->pitch;
+        for (int x = 0; x < w; ++x) {
+            const Tap& t = xs[static_cast<std::size_t>(x)];
+            const Uint8* a = row + t.lo * bpp;
+            const Uint8* b = row + t.hi * bpp;
+            std::uint16_t* d = &into[static_cast<std::size_t>(x) * static_cast<std::size_t>(bpp)];
+            for (int c = 0; c < bpp; ++c)
+                d[c] = static_cast<std::uint16_t>(a[c] * (256 - t.frac) + b[c] * t.frac);
+        }
+    };
+    for (int y = 0; y < h; ++y) {
+        const Tap& t = ys[static_cast<std::size_t>(y)];
+        if (upperRow != t.lo) {
+            if (lowerRow == t.lo) {
+                std::swap(upper, lower);
+                std::swap(upperRow, lowerRow);
+            } else {
+                across(t.lo, upper);
+                upperRow = t.lo;
+            }
+        }
+        if (lowerRow != t.hi) {
+            across(t.hi, lower);
+            lowerRow = t.hi;
+        }
+        Uint8* row = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+        for (std::size_t k = 0; k < rowValues; ++k) {
+            const unsigned v = upper[k] * static_cast<unsigned>(256 - t.frac) +
+                               lower[k] * static_cast<unsigned>(t.frac);
+            row[k] = static_cast<Uint8>((v + 32768) >> 16);
+        }
+    }
+}
+
+}  // namespace
+
 SurfacePtr scaleSmooth(const SDL_Surface* src, int w, int h) {
     if (src == nullptr || w <= 0 || h <= 0) return nullptr;
     const int bpp = src->format->BytesPerPixel;
     if (bpp != 3 && bpp != 4) return nullptr;
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, bpp * 8, src->format->format));
     if (!out) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(const_cast<SDL_Surface*>(src), &mode);
+    SDL_SetSurfaceBlendMode(out.get(), mode);
     // Byte of alpha within a pixel, if any (formats are native-endian packed words).
     const int alpha = src->format->Amask != 0 ? src->format->Ashift / 8 : -1;
+    if (alpha < 0 && w >= src->w && h >= src->h) {
+        enlargeOpaque(src, out.get(), bpp);
+        return out;
+    }
     const auto xs = tentTaps(src->w, w);
     const auto ys = tentTaps(src->h, h);
     // Across first, into floats with colour premultiplied by alpha, then down.
@@ -177,12 +247,11 @@ SurfacePtr scaleSmooth(const SDL_Surface* src, int w, int h) {
             }
         }
     }
-    std::vector<float> px(static_cast<std::size_t>(bpp));
     for (int y = 0; y < h; ++y) {
         const Taps& t = ys[static_cast<std::size_t>(y)];
         Uint8* row = static_cast<Uint8*>(out->pixels) + y * out->pitch;
         for (int x = 0; x < w; ++x) {
-            std::fill(px.begin(), px.end(), 0.0F);
+            std::array<float, 4> px{};
             for (std::size_t k = 0; k < t.weights.size(); ++k) {
                 const float* s = &across[rowFloats * static_cast<std::size_t>(t.first + k) +
                                          static_cast<std::size_t>(x) * bpp];
@@ -198,9 +267,6 @@ SurfacePtr scaleSmooth(const SDL_Surface* src, int w, int h) {
             }
         }
     }
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetSurfaceBlendMode(const_cast<SDL_Surface*>(src), &mode);
-    SDL_SetSurfaceBlendMode(out.get(), mode);
     return out;
 }
 
