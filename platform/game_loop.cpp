@@ -154,9 +154,19 @@ void GameLoop::draw() {
     stats_.longestFrameMs = std::max(stats_.longestFrameMs, took);
 }
 
+namespace {
+// Hidden, the loop wakes at most every HiddenWake ms and fires what fell due since then in
+// order, each at its own time: the same run with a fraction of the wake-ups. Only sound
+// cues may start up to that much late. A longer stall still skips, as it always does.
+constexpr double HiddenWake = 100;
+constexpr Millis ExactCatchUp = 250;
+}  // namespace
+
 void GameLoop::advanceTo(double now) {
     const Millis t = std::max(static_cast<Millis>(now), form_.now());
-    stats_.firings += form_.engine().advanceTo(t, TimerEngine::Catchup::SkipMissed);
+    const bool batched = (minimised_ || covered_) && t - form_.now() <= ExactCatchUp;
+    stats_.firings += form_.engine().advanceTo(
+        t, batched ? TimerEngine::Catchup::Exact : TimerEngine::Catchup::SkipMissed);
 }
 
 void GameLoop::run() {
@@ -192,6 +202,7 @@ void GameLoop::run() {
         if (!hidden && dirty) until(nextFrame);
         if (const auto later = painter_.nextHeldChange(); !hidden && later)
             until(std::max(nextFrame, static_cast<double>(*later)));
+        if (hidden && wait >= 0) wait = std::max(wait, HiddenWake);
         SDL_Event e;
         bool got = false;
         if (wait < 0) {

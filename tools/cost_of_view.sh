@@ -57,7 +57,7 @@ window_of() {
     exit 1
 }
 
-report() { printf '%-44s %8s   goal %s\n' "$1" "$2" "$3"; }
+report() { printf '%-50s %8s   goal %s\n' "$1" "$2" "$3"; }
 
 # spinning LABEL GOAL [demo options]: the reels spinning without a reach, 10 s.
 spinning() {
@@ -78,14 +78,20 @@ spinning "spinning, fullscreen (% of a core, 10 s)" "-" --fullscreen
 size=$(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
 echo "(fullscreen on a $size screen)"
 
-# Minimised while spinning.
-"$demo" --scenario spinning --phases --zoom 1 2>"$work/min.err" >/dev/null &
-pid=$!; pids+=("$pid")
-wait_phase "$work/min.err" spin
-xdotool windowminimize --sync "$(window_of "$pid")"
-sleep 1
-report "spinning, minimised (% of a core, 10 s)" "$(share "$pid" 10)" "< 0.5"
-kill "$pid"; wait "$pid" 2>/dev/null || true
+# Minimised while spinning; then again without any sound device, which leaves the loop and
+# the machine alone (SDL's audio thread mixes on while minimised, whatever it plays).
+minimised() {
+    "$demo" --scenario spinning --phases --zoom 1 2>"$work/min.err" >/dev/null &
+    local pid=$!
+    pids+=("$pid")
+    wait_phase "$work/min.err" spin
+    xdotool windowminimize --sync "$(window_of "$pid")"
+    sleep 1
+    report "$1" "$(share "$pid" 30)" "< 0.5"
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+}
+minimised "spinning, minimised (% of a core, 30 s)"
+SDL_AUDIODRIVER=none minimised "spinning, minimised, no sound (% of a core, 30 s)"
 
 # Wholly covered while spinning: a second demo at zoom 4, larger than the screen, on top and
 # stopped so that it costs nothing.
