@@ -13,13 +13,14 @@ void fill(SDL_Surface* target, const SDL_Rect& r, Colour c) {
     SDL_FillRect(target, &r, pixel(target, c));
 }
 
-void frame(SDL_Surface* target, const SDL_Rect& r, Colour c) {
+void frame(SDL_Surface* target, const SDL_Rect& r, Colour c, int width) {
     if (r.w <= 0 || r.h <= 0) return;
     const Uint32 p = pixel(target, c);
-    const SDL_Rect sides[] = {{r.x, r.y, r.w, 1},
-                              {r.x, r.y + r.h - 1, r.w, 1},
-                              {r.x, r.y, 1, r.h},
-                              {r.x + r.w - 1, r.y, 1, r.h}};
+    const int d = width;
+    const SDL_Rect sides[] = {{r.x, r.y, r.w, d},
+                              {r.x, r.y + r.h - d, r.w, d},
+                              {r.x, r.y, d, r.h},
+                              {r.x + r.w - d, r.y, d, r.h}};
     SDL_FillRects(target, sides, 4, p);
 }
 
@@ -35,16 +36,21 @@ void plot(SDL_Surface* target, int x, int y, Uint32 p) {
 
 }  // namespace
 
-void dottedFrame(SDL_Surface* target, const SDL_Rect& r, Colour c) {
+void dottedFrame(SDL_Surface* target, const SDL_Rect& r, Colour c, int width) {
     if (r.w <= 0 || r.h <= 0 || SDL_MUSTLOCK(target)) return;
     const Uint32 p = pixel(target, c);
-    for (int x = r.x; x < r.x + r.w; x += 2) {
-        plot(target, x, r.y, p);
-        plot(target, x, r.y + r.h - 1, p);
+    const int d = width;
+    const auto dot = [&](int x, int y) {
+        for (int dy = 0; dy < d; ++dy)
+            for (int dx = 0; dx < d; ++dx) plot(target, x + dx, y + dy, p);
+    };
+    for (int x = r.x; x <= r.x + r.w - d; x += 2 * d) {
+        dot(x, r.y);
+        dot(x, r.y + r.h - d);
     }
-    for (int y = r.y; y < r.y + r.h; y += 2) {
-        plot(target, r.x, y, p);
-        plot(target, r.x + r.w - 1, y, p);
+    for (int y = r.y; y <= r.y + r.h - d; y += 2 * d) {
+        dot(r.x, y);
+        dot(r.x + r.w - d, y);
     }
 }
 

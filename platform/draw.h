@@ -7,10 +7,10 @@ namespace forest::draw {
 
 Uint32 pixel(const SDL_Surface* target, Colour c);
 void fill(SDL_Surface* target, const SDL_Rect& r, Colour c);
-// A one-pixel line just inside r.
-void frame(SDL_Surface* target, const SDL_Rect& r, Colour c);
-// Every other pixel of a one-pixel line just inside r, as a keyboard focus mark.
-void dottedFrame(SDL_Surface* target, const SDL_Rect& r, Colour c);
+// A line of the given width just inside r.
+void frame(SDL_Surface* target, const SDL_Rect& r, Colour c, int width = 1);
+// Every other dot of a line just inside r, as a keyboard focus mark; dots are width square.
+void dottedFrame(SDL_Surface* target, const SDL_Rect& r, Colour c, int width = 1);
 // A circle of diameter min(w, h) centred in r: filled, with a border of the given width.
 void lamp(SDL_Surface* target, const SDL_Rect& r, Colour fill, Colour border, int borderPixels);
 // Blits src with its top-left corner at (x, y), clipped to both the target's clip and clip.

@@ -75,13 +75,13 @@ FaceMatch FontBook::resolve(std::string_view face, bool bold, bool italic) const
     return out;
 }
 
-TTF_Font* FontBook::font(const FontSpec& spec) {
-    auto key = std::make_tuple(std::string(spec.face), spec.pixels, spec.bold, spec.italic);
+TTF_Font* FontBook::font(const FontSpec& spec, int pixels) {
+    auto key = std::make_tuple(std::string(spec.face), pixels, spec.bold, spec.italic);
     auto it = open_.find(key);
     if (it != open_.end()) return it->second.get();
     const FaceMatch m = resolve(spec.face, spec.bold, spec.italic);
     // At 72 dpi SDL_ttf's point size is the pixel em.
-    FontPtr f(m.file.empty() ? nullptr : TTF_OpenFontIndex(m.file.c_str(), spec.pixels, m.index));
+    FontPtr f(m.file.empty() ? nullptr : TTF_OpenFontIndex(m.file.c_str(), pixels, m.index));
     if (f) {
         int style = TTF_STYLE_NORMAL;
         if (m.syntheticBold) style |= TTF_STYLE_BOLD;

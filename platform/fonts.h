@@ -41,8 +41,10 @@ class FontBook {
 
     bool rulesLoaded() const { return rulesLoaded_; }
     FaceMatch resolve(std::string_view face, bool bold, bool italic) const;
-    // The font at its pixel em, opened once; null if no font could be opened.
-    TTF_Font* font(const FontSpec& spec);
+    // The font at its pixel em, or at another em (a zoomed board), opened once; null if no
+    // font could be opened.
+    TTF_Font* font(const FontSpec& spec) { return font(spec, spec.pixels); }
+    TTF_Font* font(const FontSpec& spec, int pixels);
 
   private:
     _FcConfig* config_;

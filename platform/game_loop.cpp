@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "machine/machine.h"
+#include "platform/x11_hints.h"
 
 namespace forest {
 
@@ -36,7 +37,58 @@ void GameLoop::click(Group button) {
     }
 }
 
-void GameLoop::handle(const SDL_Event& e) {
+// The keys of the view: zoom, fullscreen, legible and calm modes; and Ctrl+Q.
+bool GameLoop::viewKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode k = key.keysym.sym;
+    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    const bool plain = (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+    if (ctrl && k == SDLK_q) {
+        EndClick(form_);
+    } else if (ctrl && (k == SDLK_PLUS || k == SDLK_EQUALS || k == SDLK_KP_PLUS)) {
+        window_.setZoom(window_.zoom() + 1);
+    } else if (ctrl && (k == SDLK_MINUS || k == SDLK_KP_MINUS)) {
+        window_.setZoom(window_.zoom() - 1);
+    } else if (ctrl && (k == SDLK_0 || k == SDLK_KP_0)) {
+        window_.setZoom(window_.desktopZoom());
+    } else if (k == SDLK_F11 && key.repeat == 0) {
+        window_.setFullscreen(!window_.fullscreen());
+    } else if (k == SDLK_ESCAPE && window_.fullscreen()) {
+        window_.setFullscreen(false);
+    } else if (plain && k == SDLK_l && key.repeat == 0) {
+        painter_.setLegible(!painter_.legible());
+    } else if (plain && k == SDLK_c && key.repeat == 0) {
+        painter_.setCalm(!painter_.calm());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+SDL_Event GameLoop::onBoard(const SDL_Event& e) const {
+    SDL_Event out = e;
+    const View& v = painter_.view();
+    if (e.type == SDL_MOUSEMOTION) {
+        const SDL_Point p = v.boardPoint(e.motion.x, e.motion.y);
+        out.motion.x = p.x;
+        out.motion.y = p.y;
+    } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        const SDL_Point p = v.boardPoint(e.button.x, e.button.y);
+        out.button.x = p.x;
+        out.button.y = p.y;
+    }
+    return out;
+}
+
+void GameLoop::setHidden(bool minimised, bool covered) {
+    const bool wasHidden = minimised_ || covered_;
+    minimised_ = minimised;
+    covered_ = covered;
+    // Back in sight: the whole board as it is now.
+    if (wasHidden && !minimised_ && !covered_) painter_.invalidateAll();
+}
+
+void GameLoop::handle(const SDL_Event& raw) {
+    const SDL_Event e = onBoard(raw);
     switch (e.type) {
         case SDL_QUIT:
             // The close box acts like End.
@@ -44,12 +96,38 @@ void GameLoop::handle(const SDL_Event& e) {
             return;
         case SDL_WINDOWEVENT:
             window_.windowEvent();
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) painter_.invalidateAll();
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) window_.presentAll();
-            if (e.window.event == SDL_WINDOWEVENT_LEAVE) window_.pointOverButton(false);
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    painter_.invalidateAll();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    setHidden(false, false);
+                    window_.presentAll();
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    window_.pointOverButton(false);
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    setHidden(true, covered_);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    setHidden(false, covered_);
+                    break;
+                default:
+                    break;
+            }
             break;
+        case SDL_SYSWMEVENT:
+            if (const auto covered = coveredBy(e)) setHidden(minimised_, *covered);
+            return;
         case SDL_MOUSEMOTION:
             window_.pointOverButton(ButtonPanel::at(e.motion.x, e.motion.y).has_value());
+            break;
+        case SDL_KEYDOWN:
+            if (viewKey(e.key)) return;
             break;
         default:
             break;
@@ -62,6 +140,7 @@ void GameLoop::draw() {
     const double start = elapsed();
     SDL_Surface* canvas = window_.canvas();
     if (canvas == nullptr) return;
+    painter_.setView(window_.view(canvas));
     const auto rects = painter_.paint(form_, buttons_, canvas);
     if (rects.empty()) return;
     window_.present(rects);
@@ -75,9 +154,19 @@ void GameLoop::draw() {
     stats_.longestFrameMs = std::max(stats_.longestFrameMs, took);
 }
 
+namespace {
+// Hidden, the loop wakes at most every HiddenWake ms and fires what fell due since then in
+// order, each at its own time: the same run with a fraction of the wake-ups. Only sound
+// cues may start up to that much late. A longer stall still skips, as it always does.
+constexpr double HiddenWake = 100;
+constexpr Millis ExactCatchUp = 250;
+}  // namespace
+
 void GameLoop::advanceTo(double now) {
     const Millis t = std::max(static_cast<Millis>(now), form_.now());
-    stats_.firings += form_.engine().advanceTo(t, TimerEngine::Catchup::SkipMissed);
+    const bool batched = (minimised_ || covered_) && t - form_.now() <= ExactCatchUp;
+    stats_.firings += form_.engine().advanceTo(
+        t, batched ? TimerEngine::Catchup::Exact : TimerEngine::Catchup::SkipMissed);
 }
 
 void GameLoop::run() {
@@ -91,18 +180,29 @@ void GameLoop::run() {
         if (form_.closeRequested()) break;
         buttons_.follow(form_);
 
+        const bool hidden = minimised_ || covered_;
         dirty = dirty || form_.changedSlots().any() || form_.backgroundChanged();
-        if (dirty && now >= nextFrame) {
+        // A change calm mode held back is shown once its time has come.
+        const auto held = painter_.nextHeldChange();
+        const bool heldDue = held && now >= static_cast<double>(*held);
+        if ((dirty || heldDue) && !hidden && now >= nextFrame) {
             draw();
             dirty = false;
             nextFrame = now + frameGap;
         }
 
         // Sleep until the next timer is due, or the next frame may be drawn, or input comes.
+        // Hidden, only the timers wake the loop: their changes wait for the window's return.
         double wait = -1;
-        if (const auto due = form_.engine().nextDue())
-            wait = std::max(0.0, static_cast<double>(*due) - now);
-        if (dirty) wait = wait < 0 ? nextFrame - now : std::min(wait, nextFrame - now);
+        const auto until = [&](double t) {
+            const double d = std::max(0.0, t - now);
+            wait = wait < 0 ? d : std::min(wait, d);
+        };
+        if (const auto due = form_.engine().nextDue()) until(static_cast<double>(*due));
+        if (!hidden && dirty) until(nextFrame);
+        if (const auto later = painter_.nextHeldChange(); !hidden && later)
+            until(std::max(nextFrame, static_cast<double>(*later)));
+        if (hidden && wait >= 0) wait = std::max(wait, HiddenWake);
         SDL_Event e;
         bool got = false;
         if (wait < 0) {

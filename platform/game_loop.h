@@ -38,6 +38,11 @@ class GameLoop {
     // Runs the timers up to the real time now (ms since the loop's start).
     void advanceTo(double now);
     void handle(const SDL_Event& e);
+    // The player's keys for the view and for quitting; true if the key was one of them.
+    bool viewKey(const SDL_KeyboardEvent& key);
+    // Mouse positions from the window's pixels to the board's.
+    SDL_Event onBoard(const SDL_Event& e) const;
+    void setHidden(bool minimised, bool covered);
     void click(Group button);
     void draw();
 
@@ -49,6 +54,9 @@ class GameLoop {
     Uint64 origin_;
     double ticksPerMs_;
     Stats stats_;
+    // Nothing is painted while the window is minimised or wholly covered.
+    bool minimised_ = false;
+    bool covered_ = false;
     std::function<void(double)> firstFrame_;
 };
 

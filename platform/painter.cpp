@@ -1,6 +1,7 @@
 #include "platform/painter.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/draw.h"
 
@@ -25,12 +26,21 @@ SDL_Rect inset(const SDL_Rect& r, int by) {
     return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by};
 }
 
-void bevel(SDL_Surface* target, const SDL_Rect& r, Colour topLeft, Colour bottomRight) {
+void bevel(SDL_Surface* target, const SDL_Rect& r, Colour topLeft, Colour bottomRight, int u) {
     if (r.w <= 0 || r.h <= 0) return;
-    draw::fill(target, {r.x, r.y, r.w, 1}, topLeft);
-    draw::fill(target, {r.x, r.y, 1, r.h}, topLeft);
-    draw::fill(target, {r.x, r.y + r.h - 1, r.w, 1}, bottomRight);
-    draw::fill(target, {r.x + r.w - 1, r.y, 1, r.h}, bottomRight);
+    draw::fill(target, {r.x, r.y, r.w, u}, topLeft);
+    draw::fill(target, {r.x, r.y, u, r.h}, topLeft);
+    draw::fill(target, {r.x, r.y + r.h - u, r.w, u}, bottomRight);
+    draw::fill(target, {r.x + r.w - u, r.y, u, r.h}, bottomRight);
+}
+
+// Labels at or below this pixel height get a halo in legible mode.
+constexpr int SmallText = 21;
+
+// A halo that stands out from the text's own colour: light under dark text, dark under light.
+Colour haloFor(Colour text) {
+    const int luma = 299 * colour::red(text) + 587 * colour::green(text) + 114 * colour::blue(text);
+    return luma < 128 * 1000 ? Highlight : colour::Black;
 }
 
 // Rows of ink below the baseline of a rendered caption.
@@ -55,9 +65,11 @@ const SDL_Surface* pictureOf(const Pictures& pictures, PictureId id) {
 }  // namespace
 
 bool Painter::Look::operator==(const Look& o) const {
+    // Hidden is hidden, whatever a hidden element holds.
+    if (!shown && !o.shown) return true;
     return shown == o.shown && SDL_RectEquals(&rect, &o.rect) == SDL_TRUE && caption == o.caption &&
            fore == o.fore && back == o.back && fill == o.fill && enabled == o.enabled &&
-           button == o.button;
+           button == o.button && halo == o.halo;
 }
 
 void mergeDamage(std::vector<SDL_Rect>& rects) {
@@ -82,26 +94,103 @@ void mergeDamage(std::vector<SDL_Rect>& rects) {
 }
 
 Painter::Painter(const Pictures& pictures, FontBook& fonts) : pictures_(pictures), fonts_(fonts) {
+    lastShift_.fill(std::numeric_limits<Millis>::min() / 2);
+}
+
+void Painter::openFonts() {
+    // Once per scale, when first needed: a game opened at zoom 2 never opens the 1× sizes.
+    if (fontsOpen_) return;
+    fontsOpen_ = true;
     for (int s = 0; s < ElementCount; ++s) {
         const ElementSpec& e = ElementTable[static_cast<std::size_t>(s)];
         if ((e.kind != Kind::Label && e.kind != Kind::Button) || e.font.pixels <= 0) continue;
-        TTF_Font* f = fonts_.font(e.font);
+        // Text is set at the scaled size itself: as sharp as any, never enlarged pixels.
+        const int px = view_.pixels(e.font.pixels);
+        TTF_Font* f = fonts_.font(e.font, px);
         font_[static_cast<std::size_t>(s)] = f;
         if (e.kind == Kind::Label && e.autoSize) {
-            // Auto-size once, from the font we really have; Left and Top stay. The line box
-            // is one em, grown by descenders that reach below it ("g" of "Spring").
+            // Auto-size from the font we really have; Left and Top stay. The line box is one
+            // em, grown by descenders that reach below it ("g" of "Spring").
             const TextCache::Text& t = texts_.get(f, e.caption, e.fore);
             const int below = inkBelowBaseline(t.surface.get(), t.baseline);
-            const int h = std::max(e.font.pixels, emAscent(e.font.pixels) + below);
+            const int h = std::max(px, emAscent(px) + below);
             autoSize_[static_cast<std::size_t>(s)] = {t.width, h};
         }
     }
 }
 
+void Painter::setView(const View& view) {
+    if (view == view_) return;
+    const bool newScale = view.scale != view_.scale;
+    view_ = view;
+    full_ = true;
+    if (!newScale) return;
+    // Captions, sprites and the background are all made anew at the new size.
+    texts_ = TextCache();
+    for (Scaled& sc : scaled_) sc = Scaled{};
+    scaledBackground_.reset();
+    scaledBackgroundOf_ = -1;
+    fontsOpen_ = false;
+}
+
+void Painter::setLegible(bool on) {
+    if (on == legible_) return;
+    legible_ = on;
+    // The haloed labels' looks change: the next frame repaints them and their surroundings.
+    haloChanged_ = true;
+}
+
+bool Painter::haloed(int slot) const {
+    // The small texts that sit straight on the pictures: not those on a face of their own.
+    const ElementSpec& e = ElementTable[static_cast<std::size_t>(slot)];
+    return legible_ && e.kind == Kind::Label && !e.opaque && e.font.pixels > 0 &&
+           e.font.pixels <= SmallText;
+}
+
+SDL_Rect Painter::reach(const Look& look) const {
+    if (!look.halo) return look.rect;
+    const int r = view_.line();
+    return {look.rect.x - r, look.rect.y - r, look.rect.w + 2 * r, look.rect.h + 2 * r};
+}
+
+std::optional<Millis> Painter::nextHeldChange() const {
+    if (!calm_ || held_.none()) return std::nullopt;
+    std::optional<Millis> next;
+    for (int s = 0; s < ElementCount; ++s) {
+        if (!held_.test(static_cast<std::size_t>(s))) continue;
+        const Millis at = lastShift_[static_cast<std::size_t>(s)] + CalmGap;
+        if (!next || at < *next) next = at;
+    }
+    return next;
+}
+
+Painter::Look Painter::limited(Look now, int slot, Millis at) {
+    const auto i = static_cast<std::size_t>(slot);
+    const Look& was = drawn_[i];
+    const bool shift =
+        now.shown != was.shown ||
+        (now.shown && (now.fore != was.fore || now.back != was.back || now.fill != was.fill));
+    held_.reset(i);
+    if (!shift) return now;
+    if (calm_ && at - lastShift_[i] < CalmGap) {
+        // Too soon after the last change: colours and visibility stay as drawn; the
+        // newest ones are shown once the gap has passed.
+        held_.set(i);
+        now.shown = was.shown;
+        now.fore = was.fore;
+        now.back = was.back;
+        now.fill = was.fill;
+        return now;
+    }
+    lastShift_[i] = at;
+    return now;
+}
+
 SDL_Rect Painter::rect(const GameForm& form, int slot) const {
     const ElementSpec& e = ElementTable[static_cast<std::size_t>(slot)];
     const Ref r{e.group, e.index};
-    SDL_Rect out{pixels(form.left(r)), pixels(e.top), pixels(form.width(r)), pixels(e.height)};
+    const int left = pixels(form.left(r)), top = pixels(e.top);
+    SDL_Rect out = view_.rect({left, top, pixels(form.width(r)), pixels(e.height)});
     if (e.kind == Kind::Label && e.autoSize) {
         out.w = autoSize_[static_cast<std::size_t>(slot)].x;
         out.h = autoSize_[static_cast<std::size_t>(slot)].y;
@@ -115,7 +204,8 @@ Painter::Look Painter::lookOf(const GameForm& form, const ButtonPanel& buttons, 
     Look l;
     if (e.kind == Kind::Register) return l;
     l.shown = e.kind == Kind::Button || form.visible(r);
-    if (!l.shown) return l;
+    // A hidden element's look is still taken in full: calm mode may keep it on a while.
+    l.halo = haloed(slot);
     l.rect = rect(form, slot);
     l.caption = form.caption(r);
     l.fore = form.foreColor(r);
@@ -128,28 +218,34 @@ Painter::Look Painter::lookOf(const GameForm& form, const ButtonPanel& buttons, 
 
 std::vector<SDL_Rect> Painter::paint(GameForm& form, const ButtonPanel& buttons,
                                      SDL_Surface* target) {
+    openFonts();
     std::vector<SDL_Rect> damage;
+    const Millis at = form.now();
     const bool newTarget = target != lastTarget_ || target->w != lastW_ || target->h != lastH_;
     const bool newBackground = form.backgroundChanged() && form.background() != drawnBackground_;
     if (full_ || newTarget || newBackground) {
         for (int s = 0; s < ElementCount; ++s)
-            drawn_[static_cast<std::size_t>(s)] = lookOf(form, buttons, s);
+            drawn_[static_cast<std::size_t>(s)] = limited(lookOf(form, buttons, s), s, at);
         drawnBackground_ = form.background();
         damage.push_back({0, 0, target->w, target->h});
     } else {
         const auto& changed = form.changedSlots();
+        const auto held = held_;
         for (int s = 0; s < ElementCount; ++s) {
-            const ElementSpec& e = ElementTable[static_cast<std::size_t>(s)];
+            const auto i = static_cast<std::size_t>(s);
+            const ElementSpec& e = ElementTable[i];
             // Buttons also change with focus and presses, which the form does not see.
-            if (!changed.test(static_cast<std::size_t>(s)) && e.kind != Kind::Button) continue;
-            Look now = lookOf(form, buttons, s);
-            Look& was = drawn_[static_cast<std::size_t>(s)];
+            if (!changed.test(i) && !held.test(i) && !haloChanged_ && e.kind != Kind::Button)
+                continue;
+            Look now = limited(lookOf(form, buttons, s), s, at);
+            Look& was = drawn_[i];
             if (now == was) continue;
-            if (was.shown) damage.push_back(was.rect);
-            if (now.shown) damage.push_back(now.rect);
+            if (was.shown) damage.push_back(reach(was));
+            if (now.shown) damage.push_back(reach(now));
             was = std::move(now);
         }
     }
+    haloChanged_ = false;
     const SDL_Rect bounds{0, 0, target->w, target->h};
     for (SDL_Rect& r : damage) {
         if (!SDL_IntersectRect(&r, &bounds, &r)) r = {0, 0, 0, 0};
@@ -168,9 +264,19 @@ std::vector<SDL_Rect> Painter::paint(GameForm& form, const ButtonPanel& buttons,
 void Painter::paintArea(SDL_Surface* target, const SDL_Rect& area) {
     SDL_SetClipRect(target, &area);
     paintBackground(target, area);
+    // Fullscreen: nothing of the board is drawn outside it.
+    SDL_Rect inBoard = area;
+    if (view_.letterbox) {
+        const SDL_Rect board = view_.board();
+        if (!SDL_IntersectRect(&area, &board, &inBoard)) {
+            SDL_SetClipRect(target, nullptr);
+            return;
+        }
+        SDL_SetClipRect(target, &inBoard);
+    }
     for (int s = 0; s < ElementCount; ++s) {
         const Look& l = drawn_[static_cast<std::size_t>(s)];
-        if (!l.shown || !draw::intersects(l.rect, area)) continue;
+        if (!l.shown || !draw::intersects(reach(l), inBoard)) continue;
         const ElementSpec& e = ElementTable[static_cast<std::size_t>(s)];
         switch (e.kind) {
             case Kind::Label:
@@ -180,7 +286,7 @@ void Painter::paintArea(SDL_Surface* target, const SDL_Rect& area) {
                 paintPicture(s, l, target);
                 break;
             case Kind::Lamp:
-                draw::lamp(target, l.rect, l.fill, e.border, e.borderPixels);
+                draw::lamp(target, l.rect, l.fill, e.border, view_.pixels(e.borderPixels));
                 break;
             case Kind::Button:
                 paintButton(s, l, target);
@@ -192,16 +298,36 @@ void Painter::paintArea(SDL_Surface* target, const SDL_Rect& area) {
     SDL_SetClipRect(target, nullptr);
 }
 
-void Painter::paintBackground(SDL_Surface* target, const SDL_Rect& area) {
+const SDL_Surface* Painter::backgroundAtScale() {
     const SDL_Surface* bg = pictures_.background(drawnBackground_);
-    const SDL_Rect picture{0, 0, bg != nullptr ? bg->w : 0, bg != nullptr ? bg->h : 0};
+    if (bg == nullptr || view_.scale == 1) return bg;
+    // Only the one on show is kept scaled: a scenery change scales the next one once.
+    if (scaledBackgroundOf_ != drawnBackground_ || !scaledBackground_) {
+        const View at{view_.scale, {0, 0}, false};
+        scaledBackground_ = scaleSmooth(bg, at.x(bg->w), at.y(bg->h));
+        scaledBackgroundOf_ = drawnBackground_;
+    }
+    return scaledBackground_.get();
+}
+
+void Painter::paintBackground(SDL_Surface* target, const SDL_Rect& area) {
+    SDL_Rect paintable = area;
+    if (view_.letterbox) {
+        const SDL_Rect board = view_.board();
+        if (!SDL_RectEquals(&area, &board)) draw::fill(target, area, colour::Black);
+        if (!SDL_IntersectRect(&area, &board, &paintable)) return;
+    }
+    const SDL_Surface* bg = backgroundAtScale();
+    const SDL_Rect picture{view_.origin.x, view_.origin.y, bg != nullptr ? bg->w : 0,
+                           bg != nullptr ? bg->h : 0};
     SDL_Rect covered;
-    const bool any = SDL_IntersectRect(&area, &picture, &covered) == SDL_TRUE;
+    const bool any = SDL_IntersectRect(&paintable, &picture, &covered) == SDL_TRUE;
     // Beyond the picture, only in a window widened past it, the face colour shows.
-    if (!any || !SDL_RectEquals(&covered, &area)) draw::fill(target, area, colour::Face);
+    if (!any || !SDL_RectEquals(&covered, &paintable)) draw::fill(target, paintable, colour::Face);
     if (!any) return;
+    SDL_Rect from{covered.x - picture.x, covered.y - picture.y, covered.w, covered.h};
     SDL_Rect to = covered;
-    SDL_BlitSurface(const_cast<SDL_Surface*>(bg), &covered, target, &to);
+    SDL_BlitSurface(const_cast<SDL_Surface*>(bg), &from, target, &to);
 }
 
 void Painter::drawCaption(int slot, const Look& look, Colour colour, int x, int baseline,
@@ -214,22 +340,30 @@ void Painter::drawCaption(int slot, const Look& look, Colour colour, int x, int 
 void Painter::paintLabel(int slot, const Look& look, SDL_Surface* target) {
     const ElementSpec& e = ElementTable[static_cast<std::size_t>(slot)];
     if (e.opaque) draw::fill(target, look.rect, look.back);
-    if (e.singleBorder) draw::frame(target, look.rect, LabelBorder);
+    if (e.singleBorder) draw::frame(target, look.rect, LabelBorder, view_.line());
     if (look.caption.empty()) return;
-    const TextCache::Text& t =
-        texts_.get(font_[static_cast<std::size_t>(slot)], look.caption, look.fore);
+    TTF_Font* font = font_[static_cast<std::size_t>(slot)];
+    const TextCache::Text& t = texts_.get(font, look.caption, look.fore);
     // From the top edge, on one line, clipped to the label.
     const int x = e.align == Align::Left ? look.rect.x : look.rect.x + (look.rect.w - t.width) / 2;
-    const int baseline = look.rect.y + emAscent(e.font.pixels);
-    draw::blitClipped(t.surface.get(), target, x, baseline - t.baseline, look.rect);
+    const int y = look.rect.y + emAscent(view_.pixels(e.font.pixels)) - t.baseline;
+    if (look.halo) {
+        const int r = view_.line();
+        const SDL_Surface* halo = texts_.halo(font, look.caption, look.fore, r, haloFor(look.fore));
+        draw::blitClipped(halo, target, x - r, y - r, reach(look));
+    }
+    draw::blitClipped(t.surface.get(), target, x, y, look.rect);
 }
 
 void Painter::paintPicture(int slot, const Look& look, SDL_Surface* target) {
     const ElementSpec& e = ElementTable[static_cast<std::size_t>(slot)];
     Scaled& sc = scaled_[static_cast<std::size_t>(slot)];
-    // Sprites are scaled once to their element's size; a new size scales anew.
+    // Sprites are scaled once to their element's size; a new size scales anew. At the
+    // board's own size they keep their hard pixels; enlarged, they are scaled smoothly.
     if (sc.w != look.rect.w || sc.h != look.rect.h) {
-        sc.surface = scaleNearest(pictureOf(pictures_, e.picture), look.rect.w, look.rect.h);
+        const SDL_Surface* src = pictureOf(pictures_, e.picture);
+        sc.surface = view_.scale == 1 ? scaleNearest(src, look.rect.w, look.rect.h)
+                                      : scaleSmooth(src, look.rect.w, look.rect.h);
         sc.w = look.rect.w;
         sc.h = look.rect.h;
     }
@@ -239,35 +373,37 @@ void Painter::paintPicture(int slot, const Look& look, SDL_Surface* target) {
 void Painter::paintButton(int slot, const Look& look, SDL_Surface* target) {
     const ElementSpec& e = ElementTable[static_cast<std::size_t>(slot)];
     const SDL_Rect& r = look.rect;
+    const int u = view_.line();  // one pixel of the board
     draw::fill(target, r, look.back);
     const bool pressed = look.button.pressed;
     if (pressed) {
-        draw::frame(target, r, Frame);
-        draw::frame(target, inset(r, 1), Shadow);
+        draw::frame(target, r, Frame, u);
+        draw::frame(target, inset(r, u), Shadow, u);
     } else {
         SDL_Rect edge = r;
         if (look.button.focused) {
-            draw::frame(target, r, Frame);
-            edge = inset(r, 1);
+            draw::frame(target, r, Frame, u);
+            edge = inset(r, u);
         }
-        bevel(target, edge, Highlight, DarkShadow);
-        bevel(target, inset(edge, 1), Light, Shadow);
+        bevel(target, edge, Highlight, DarkShadow, u);
+        bevel(target, inset(edge, u), Light, Shadow, u);
     }
 
     const TextCache::Text& probe =
         texts_.get(font_[static_cast<std::size_t>(slot)], look.caption, colour::ButtonText);
-    const int shift = pressed ? 1 : 0;
+    const int px = view_.pixels(e.font.pixels);
+    const int shift = pressed ? u : 0;
     const int x = r.x + (r.w - probe.width) / 2 + shift;
-    const int baseline = r.y + (r.h - e.font.pixels) / 2 + emAscent(e.font.pixels) + shift;
-    const SDL_Rect inner = inset(r, 2);
+    const int baseline = r.y + (r.h - px) / 2 + emAscent(px) + shift;
+    const SDL_Rect inner = inset(r, 2 * u);
     if (look.enabled) {
         drawCaption(slot, look, colour::ButtonText, x, baseline, target, inner);
     } else {
         // Greyed: an embossed caption, light below right, shadow on top.
-        drawCaption(slot, look, Highlight, x + 1, baseline + 1, target, inner);
+        drawCaption(slot, look, Highlight, x + u, baseline + u, target, inner);
         drawCaption(slot, look, Shadow, x, baseline, target, inner);
     }
-    if (look.button.focused) draw::dottedFrame(target, inset(r, 4), Frame);
+    if (look.button.focused) draw::dottedFrame(target, inset(r, 4 * u), Frame, u);
 }
 
 }  // namespace forest

@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace forest {
 
@@ -51,6 +54,38 @@ std::span<const unsigned char> fileBytes(std::span<const EmbeddedFile> files,
         if (f.name == name) return f.bytes;
     }
     return {};
+}
+
+// One output pixel of a resampled line: the source pixels it takes, with their weights.
+struct Taps {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Taps> tentTaps(int from, int to) {
+    std::vector<Taps> out(static_cast<std::size_t>(to));
+    const double ratio = static_cast<double>(from) / to;
+    const double width = std::max(1.0, ratio);  // wider when shrinking
+    for (int i = 0; i < to; ++i) {
+        const double centre = (i + 0.5) * ratio - 0.5;
+        const int lo = std::max(0, static_cast<int>(std::ceil(centre - width + 1e-9)));
+        const int hi = std::min(from - 1, static_cast<int>(std::floor(centre + width - 1e-9)));
+        Taps& t = out[static_cast<std::size_t>(i)];
+        t.first = lo;
+        double sum = 0;
+        for (int k = lo; k <= hi; ++k) {
+            const double w = std::max(0.0, 1.0 - std::abs(k - centre) / width);
+            t.weights.push_back(static_cast<float>(w));
+            sum += w;
+        }
+        if (sum <= 0) {  // past an edge: the nearest pixel
+            t.first = std::clamp(static_cast<int>(std::lround(centre)), 0, from - 1);
+            t.weights.assign(1, 1.0F);
+            continue;
+        }
+        for (float& w : t.weights) w = static_cast<float>(w / sum);
+    }
+    return out;
 }
 
 std::runtime_error failure(std::string_view file, std::string_view what) {
@@ -112,6 +147,126 @@ SurfacePtr scaleNearest(const SDL_Surface* src, int w, int h) {
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetSurfaceBlendMode(const_cast<SDL_Surface*>(src), &mode);
     SDL_SetSurfaceBlendMode(out.get(), mode);
+    return out;
+}
+
+namespace {
+
+// Enlarging an opaque picture: two taps each way, in 8-bit fixed point. A whole background
+// enlarged to fill a large screen takes a few tens of ms this way.
+void enlargeOpaque(const SDL_Surface* src, SDL_Surface* out, int bpp) {
+    const int w = out->w, h = out->h;
+    struct Tap {
+        int lo, hi, frac;  // frac of 256 for hi
+    };
+    const auto taps = [](int from, int to) {
+        std::vector<Tap> t(static_cast<std::size_t>(to));
+        const double ratio = static_cast<double>(from) / to;
+        for (int i = 0; i < to; ++i) {
+            const double centre = std::max(0.0, (i + 0.5) * ratio - 0.5);
+            const int lo = std::min(static_cast<int>(centre), from - 1);
+            t[static_cast<std::size_t>(i)] = {lo, std::min(lo + 1, from - 1),
+                                              static_cast<int>(std::lround((centre - lo) * 256))};
+        }
+        return t;
+    };
+    const auto xs = taps(src->w, w);
+    const auto ys = taps(src->h, h);
+    const auto rowValues = static_cast<std::size_t>(w) * static_cast<std::size_t>(bpp);
+    // Each source row enlarged across once, kept while output rows need it.
+    std::vector<std::uint16_t> upper(rowValues), lower(rowValues);
+    int upperRow = -1, lowerRow = -1;
+    const auto across = [&](int y, std::vector<std::uint16_t>& into) {
+        const Uint8* row = static_cast<const Uint8*>(src->pixels) + y * src->pitch;
+        for (int x = 0; x < w; ++x) {
+            const Tap& t = xs[static_cast<std::size_t>(x)];
+            const Uint8* a = row + t.lo * bpp;
+            const Uint8* b = row + t.hi * bpp;
+            std::uint16_t* d = &into[static_cast<std::size_t>(x) * static_cast<std::size_t>(bpp)];
+            for (int c = 0; c < bpp; ++c)
+                d[c] = static_cast<std::uint16_t>(a[c] * (256 - t.frac) + b[c] * t.frac);
+        }
+    };
+    for (int y = 0; y < h; ++y) {
+        const Tap& t = ys[static_cast<std::size_t>(y)];
+        if (upperRow != t.lo) {
+            if (lowerRow == t.lo) {
+                std::swap(upper, lower);
+                std::swap(upperRow, lowerRow);
+            } else {
+                across(t.lo, upper);
+                upperRow = t.lo;
+            }
+        }
+        if (lowerRow != t.hi) {
+            across(t.hi, lower);
+            lowerRow = t.hi;
+        }
+        Uint8* row = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+        for (std::size_t k = 0; k < rowValues; ++k) {
+            const unsigned v = upper[k] * static_cast<unsigned>(256 - t.frac) +
+                               lower[k] * static_cast<unsigned>(t.frac);
+            row[k] = static_cast<Uint8>((v + 32768) >> 16);
+        }
+    }
+}
+
+}  // namespace
+
+SurfacePtr scaleSmooth(const SDL_Surface* src, int w, int h) {
+    if (src == nullptr || w <= 0 || h <= 0) return nullptr;
+    const int bpp = src->format->BytesPerPixel;
+    if (bpp != 3 && bpp != 4) return nullptr;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, bpp * 8, src->format->format));
+    if (!out) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(const_cast<SDL_Surface*>(src), &mode);
+    SDL_SetSurfaceBlendMode(out.get(), mode);
+    // Byte of alpha within a pixel, if any (formats are native-endian packed words).
+    const int alpha = src->format->Amask != 0 ? src->format->Ashift / 8 : -1;
+    if (alpha < 0 && w >= src->w && h >= src->h) {
+        enlargeOpaque(src, out.get(), bpp);
+        return out;
+    }
+    const auto xs = tentTaps(src->w, w);
+    const auto ys = tentTaps(src->h, h);
+    // Across first, into floats with colour premultiplied by alpha, then down.
+    const auto rowFloats = static_cast<std::size_t>(w) * static_cast<std::size_t>(bpp);
+    std::vector<float> across(rowFloats * static_cast<std::size_t>(src->h));
+    for (int y = 0; y < src->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(src->pixels) + y * src->pitch;
+        float* dst = &across[rowFloats * static_cast<std::size_t>(y)];
+        for (int x = 0; x < w; ++x) {
+            const Taps& t = xs[static_cast<std::size_t>(x)];
+            float* px = dst + static_cast<std::ptrdiff_t>(x) * bpp;
+            for (std::size_t k = 0; k < t.weights.size(); ++k) {
+                const Uint8* s = row + (t.first + static_cast<int>(k)) * bpp;
+                const float a = alpha >= 0 ? s[alpha] / 255.0F : 1.0F;
+                for (int c = 0; c < bpp; ++c)
+                    px[c] += t.weights[k] * (c == alpha ? s[c] : s[c] * a);
+            }
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        const Taps& t = ys[static_cast<std::size_t>(y)];
+        Uint8* row = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < w; ++x) {
+            std::array<float, 4> px{};
+            for (std::size_t k = 0; k < t.weights.size(); ++k) {
+                const float* s = &across[rowFloats * static_cast<std::size_t>(t.first + k) +
+                                         static_cast<std::size_t>(x) * bpp];
+                for (int c = 0; c < bpp; ++c)
+                    px[static_cast<std::size_t>(c)] += t.weights[k] * s[c];
+            }
+            const float a = alpha >= 0 ? px[static_cast<std::size_t>(alpha)] / 255.0F : 1.0F;
+            Uint8* d = row + x * bpp;
+            for (int c = 0; c < bpp; ++c) {
+                float v = px[static_cast<std::size_t>(c)];
+                if (c != alpha) v = a > 0 ? v / a : 0;
+                d[c] = static_cast<Uint8>(std::clamp(std::lround(v), 0L, 255L));
+            }
+        }
+    }
     return out;
 }
 
@@ -178,6 +333,7 @@ Pictures::Pictures(std::span<const EmbeddedFile> files) {
             throw failure(p.file, "not a palette picture");
     }
     const auto ico = fileBytes(files, IconFile);
+    ico_ = ico;
     windowIcon_ = decodeIconEntry(ico, WindowIconSize);
     pointerIcon_ = decodeIconEntry(ico, PointerIconSize);
     if (!windowIcon_ || !pointerIcon_) throw failure(IconFile, "no 32-bit 48 and 32 pixel images");
@@ -185,6 +341,21 @@ Pictures::Pictures(std::span<const EmbeddedFile> files) {
     decoder_ = std::thread([this, later, boardPicture] {
         for (std::size_t k = 1; k < 10; ++k) backgrounds_[k] = boardPicture(*later[k]);
     });
+}
+
+SurfacePtr Pictures::pointerIcon(int size) const {
+    if (size == PointerIconSize) return SurfacePtr(SDL_DuplicateSurface(pointerIcon_.get()));
+    if (SurfacePtr exact = decodeIconEntry(ico_, size)) return exact;
+    // The sizes icons are usually made in, smallest first.
+    constexpr std::array<int, 9> Sizes{16, 24, 32, 48, 64, 96, 128, 192, 256};
+    SurfacePtr best;
+    for (const int s : Sizes) {
+        if (SurfacePtr entry = decodeIconEntry(ico_, s)) {
+            best = std::move(entry);
+            if (s > size) break;
+        }
+    }
+    return best ? scaleSmooth(best.get(), size, size) : nullptr;
 }
 
 Pictures::~Pictures() {

@@ -28,6 +28,11 @@ SurfacePtr spriteFromIndexed(const SDL_Surface* indexed);
 // Nearest-neighbour scaling of a 32-bit surface to w × h, alpha kept.
 SurfacePtr scaleNearest(const SDL_Surface* src, int w, int h);
 
+// Smooth scaling of a 24- or 32-bit surface to w × h in the same format: a tent filter,
+// widened when shrinking so every source pixel counts. Transparent pixels lend no colour
+// to their neighbours.
+SurfacePtr scaleSmooth(const SDL_Surface* src, int w, int h);
+
 // The 32-bit image of the given size from an ICO file, as ARGB, picked from the file's
 // directory (SDL_image only ever takes the first of the deepest). Null if there is none
 // or it is PNG-compressed.
@@ -52,6 +57,9 @@ class Pictures {
     }
     const SDL_Surface* windowIcon() const { return windowIcon_.get(); }
     const SDL_Surface* pointerIcon() const { return pointerIcon_.get(); }
+    // The pointer at size × size: the icon's own image of that size, else its smallest
+    // larger one scaled down (the largest if none is larger).
+    SurfacePtr pointerIcon(int size) const;
 
   private:
     void awaitBackgrounds() const;
@@ -61,6 +69,7 @@ class Pictures {
     std::array<SurfacePtr, PictureCount> sprites_;
     SurfacePtr windowIcon_;
     SurfacePtr pointerIcon_;
+    std::span<const unsigned char> ico_;
 };
 
 }  // namespace forest

@@ -18,15 +18,24 @@ class TextCache {
         SurfacePtr surface;  // ARGB, blended; null for an empty caption or a failed render
         int baseline = 0;    // rows from the surface's top to its baseline
         int width = 0;       // advance width of the caption
+        SurfacePtr halo;     // made on first use, see halo()
+        int haloRadius = 0;
+        Colour haloColour = 0;
     };
 
     explicit TextCache(std::size_t capacity = 192) : capacity_(capacity) {}
 
     const Text& get(TTF_Font* font, std::string_view caption, Colour colour);
+    // The caption's ink grown by radius pixels all round, in haloColour, to draw under the
+    // caption at (x - radius, y - radius). Null where the caption has none.
+    const SDL_Surface* halo(TTF_Font* font, std::string_view caption, Colour colour, int radius,
+                            Colour haloColour);
     std::size_t size() const { return entries_.size(); }
     std::size_t renders() const { return renders_; }
 
   private:
+    Text& entry(TTF_Font* font, std::string_view caption, Colour colour);
+
     struct Key {
         std::string caption;
         const TTF_Font* font;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,30 @@ VideoSession::~VideoSession() {
     SDL_Quit();
 }
 
-GameWindow::GameWindow(const Pictures& pictures) {
+namespace {
+
+// The pointer over the buttons at 1×, in pixels.
+constexpr int PointerSize = 32;
+
+// Room the window manager's frame and the desktop's panels may take around the client area.
+constexpr int FrameAllowance = 64;
+
+// The largest zoom up to `wanted` whose window the display holds.
+int fittingZoom(SDL_Window* window, int wanted) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) return wanted;
+    int z = wanted;
+    while (z > 1 && (ClientWidthPixels * z + FrameAllowance > usable.w ||
+                     ClientHeightPixels * z + FrameAllowance > usable.h)) {
+        --z;
+    }
+    return z;
+}
+
+}  // namespace
+
+GameWindow::GameWindow(const Pictures& pictures, const WindowOptions& options)
+    : pictures_(pictures) {
     window_ = SDL_CreateWindow(std::string(WindowCaption).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, ClientWidthPixels, ClientHeightPixels,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
@@ -54,15 +78,58 @@ GameWindow::GameWindow(const Pictures& pictures) {
     SDL_SetWindowIcon(window_, const_cast<SDL_Surface*>(pictures.windowIcon()));
     // Window-manager hints must be on the window before it is mapped.
     removeMaximiseButton(window_);
+    setLegacyTitle(window_, WindowCaption);
+    watchCoverage(window_);
 
-    const SDL_Surface* icon = pictures.pointerIcon();
-    bird_.reset(SDL_CreateColorCursor(const_cast<SDL_Surface*>(icon), icon->w / 2, icon->h / 2));
+    desktopZoom_ =
+        fittingZoom(window_, forest::desktopZoom(SDL_getenv("GDK_SCALE"), xResources(window_)));
+    zoom_ = options.zoom ? std::clamp(*options.zoom, 1, MaxZoom) : desktopZoom_;
+    if (zoom_ != 1) {
+        SDL_SetWindowSize(window_, ClientWidthPixels * zoom_, ClientHeightPixels * zoom_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    makePointer(PointerSize * zoom_);
     arrow_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
 
     SDL_ShowWindow(window_);
     shownAt_ = SDL_GetTicks64();
     centred_ = centreWithFrame();
     SDL_StopTextInput();
+    if (options.fullscreen) setFullscreen(true);
+}
+
+void GameWindow::makePointer(int size) {
+    if (size == birdSize_ && bird_) return;
+    SurfacePtr icon = pictures_.pointerIcon(size);
+    if (!icon) return;
+    CursorPtr bird(SDL_CreateColorCursor(icon.get(), icon->w / 2, icon->h / 2));
+    if (!bird) return;
+    bird_ = std::move(bird);
+    birdSize_ = size;
+    if (overButton_) SDL_SetCursor(bird_.get());
+}
+
+void GameWindow::setZoom(int zoom) {
+    zoom = std::clamp(zoom, 1, MaxZoom);
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    SDL_SetWindowSize(window_, ClientWidthPixels * zoom_, ClientHeightPixels * zoom_);
+    if (fullscreen_) return;
+    // Centred again, frame and all, once the window manager has taken the new size.
+    centred_ = false;
+    shownAt_ = SDL_GetTicks64();
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void GameWindow::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    fullscreen_ = on;
+}
+
+View GameWindow::view(const SDL_Surface* canvas) const {
+    if (fullscreen_ && canvas != nullptr) return fittedView(canvas->w, canvas->h);
+    return zoomedView(zoom_);
 }
 
 bool GameWindow::centreWithFrame() {
@@ -73,7 +140,9 @@ bool GameWindow::centreWithFrame() {
     if (top == 0 && left == 0 && bottom == 0 && right == 0) return false;
     SDL_Rect screen;
     if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0) return true;
-    const int w = ClientWidthPixels + left + right, h = ClientHeightPixels + top + bottom;
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(window_, &cw, &ch);
+    const int w = cw + left + right, h = ch + top + bottom;
     SDL_SetWindowPosition(window_, screen.x + std::max(0, (screen.w - w) / 2) + left,
                           screen.y + std::max(0, (screen.h - h) / 2) + top);
     return true;
@@ -126,6 +195,10 @@ void GameWindow::presentAll() {
 }
 
 void GameWindow::pointOverButton(bool over) {
+    // The bird at the board's scale, from the icon's image of that size.
+    if (over) {
+        makePointer(static_cast<int>(std::lround(PointerSize * view(windowSurface_).scale)));
+    }
     if (over == overButton_) return;
     overButton_ = over;
     SDL_SetCursor(over && bird_ ? bird_.get() : arrow_.get());

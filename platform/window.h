@@ -1,11 +1,13 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/pictures.h"
 #include "platform/sdl_types.h"
+#include "platform/view.h"
 
 namespace forest {
 
@@ -24,12 +26,19 @@ class VideoSession {
     VideoSession& operator=(const VideoSession&) = delete;
 };
 
+// How the player wants the window at the start.
+struct WindowOptions {
+    std::optional<int> zoom;  // unset: the desktop's scale, as far as the screen holds it
+    bool fullscreen = false;
+};
+
 // The game's one window: fixed client size, centred, resizable but not maximisable, the
 // bird as icon and as the pointer over the buttons. It is drawn through its window
-// surface, which is plain shared memory rather than a GL texture.
+// surface, which is plain shared memory rather than a GL texture. A zoom makes the client
+// area a whole multiple of the board; fullscreen fits the board to the screen.
 class GameWindow {
   public:
-    explicit GameWindow(const Pictures& pictures);
+    explicit GameWindow(const Pictures& pictures, const WindowOptions& options = {});
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -49,14 +58,31 @@ class GameWindow {
     // The shortest time between two frames the display can show, in ms.
     int frameInterval() const;
 
+    // Client area 709 zoom × 688 zoom (1 to MaxZoom), centred again. In fullscreen it is
+    // the size the window gets back when it leaves.
+    void setZoom(int zoom);
+    int zoom() const { return zoom_; }
+    // The zoom the window opened with when none was asked for.
+    int desktopZoom() const { return desktopZoom_; }
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // Where the board lands on a canvas of this size.
+    View view(const SDL_Surface* canvas) const;
+
   private:
     bool centreWithFrame();
+    void makePointer(int size);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* windowSurface_ = nullptr;  // owned by SDL
     SurfacePtr compose_;                    // only if the window surface is not in the board format
+    const Pictures& pictures_;
     CursorPtr bird_;
+    int birdSize_ = 0;
     CursorPtr arrow_;
+    int zoom_ = 1;
+    int desktopZoom_ = 1;
+    bool fullscreen_ = false;
     bool overButton_ = false;
     bool centred_ = false;
     Uint64 shownAt_ = 0;

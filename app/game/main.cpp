@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/game/options.h"
-
 #include "board/random.h"
 #include "embedded_pictures.h"
 #include "machine/machine.h"
@@ -25,7 +24,7 @@
 
 namespace {
 
-int play(const forest::game::Options& /*options*/) {
+int play(const forest::game::Options& options) {
     using namespace forest;
     VideoSession video;
     const Pictures pictures(embedded_pictures());
@@ -43,7 +42,9 @@ int play(const forest::game::Options& /*options*/) {
 #endif
     GameForm form(Machine(), Services{&random, &sound, &shell, nullptr});
     Painter painter(pictures, fonts);
-    GameWindow window(pictures);
+    painter.setLegible(options.legible);
+    painter.setCalm(options.calm);
+    GameWindow window(pictures, WindowOptions{options.zoom, options.fullscreen});
     GameLoop loop(form, window, painter, homePageAddress(FOREST_HOME_PAGE));
 #if FOREST_HAVE_SOUND_CUE
     // The cues are decoded once the board is up, while the player has yet to click Start.

@@ -1,6 +1,7 @@
 // The game with a forced opening, started at launch: for screenshots and cost measurements.
-//   forest-spring-demo --scenario super-group|spinning [--seed N] [--quit-after MS]
-//                      [--report-first-frame] [--phases]
+//   forest-spring-demo --scenario super-group|super-ion|spinning [--seed N] [--quit-after MS]
+//                      [--report-first-frame] [--phases] [--frames] [--zoom N] [--fullscreen]
+//                      [--legible] [--calm]
 #include <time.h>
 #include <unistd.h>
 
@@ -38,12 +39,28 @@ struct Options {
     long quitAfterMs = 0;
     bool reportFirstFrame = false;
     bool phases = false;
+    bool frames = false;
+    WindowOptions window;
+    bool legible = false;
+    bool calm = false;
 };
 
-// Prints when each stage of a round begins, so that a measurement can follow the round.
+// Prints when each stage of a round begins, so that a measurement can follow the round; and,
+// if asked, how many frames the loop has painted so far, every quarter second of play.
 class PhasePrinter final : public Observer {
   public:
+    bool phases = false;
+    const GameLoop* framesOf = nullptr;
+
     void onTimer(std::int64_t ms, TimerId id, bool) override {
+        if (framesOf != nullptr && ms >= nextFrames_) {
+            std::fprintf(stderr, "frames-so-far %llu at %lld\n",
+                         static_cast<unsigned long long>(framesOf->stats().frames),
+                         static_cast<long long>(ms));
+            std::fflush(stderr);
+            nextFrames_ = ms + 250;
+        }
+        if (!phases) return;
         const char* name = nullptr;
         switch (id) {
             case TimerId::Timer8:
@@ -67,12 +84,16 @@ class PhasePrinter final : public Observer {
         std::fprintf(stderr, "phase %s %lld\n", name, static_cast<long long>(ms));
         std::fflush(stderr);
     }
+
+  private:
+    std::int64_t nextFrames_ = 0;
 };
 
 [[noreturn]] void usage() {
     std::fprintf(stderr,
-                 "usage: forest-spring-demo --scenario super-group|spinning [--seed N] "
-                 "[--quit-after MS] [--report-first-frame] [--phases]\n");
+                 "usage: forest-spring-demo --scenario super-group|super-ion|spinning [--seed N] "
+                 "[--quit-after MS] [--report-first-frame] [--phases] [--frames] [--zoom N] "
+                 "[--fullscreen] [--legible] [--calm]\n");
     std::exit(2);
 }
 
@@ -89,13 +110,24 @@ Options parse(int argc, char** argv) {
             o.quitAfterMs = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--phases") {
             o.phases = true;
+        } else if (a == "--frames") {
+            o.frames = true;
+        } else if (a == "--zoom" && hasValue) {
+            o.window.zoom = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+        } else if (a == "--fullscreen") {
+            o.window.fullscreen = true;
+        } else if (a == "--legible") {
+            o.legible = true;
+        } else if (a == "--calm") {
+            o.calm = true;
         } else if (a == "--report-first-frame") {
             o.reportFirstFrame = true;
         } else {
             usage();
         }
     }
-    if (o.scenario != "super-group" && o.scenario != "spinning") usage();
+    if (o.scenario != "super-group" && o.scenario != "super-ion" && o.scenario != "spinning")
+        usage();
     return o;
 }
 
@@ -131,6 +163,8 @@ int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
     std::unique_ptr<RandomSource> random;
     if (o.scenario == "super-group")
         random = std::make_unique<OpeningRandom>(superGroupOpening(), o.seed);
+    else if (o.scenario == "super-ion")
+        random = std::make_unique<OpeningRandom>(superIonOpening(), o.seed);
     else
         random = std::make_unique<NoReachRandom>(o.seed);
 #if FOREST_HAVE_SOUND_CUE
@@ -140,10 +174,15 @@ int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
 #endif
     NullShell shell;
     PhasePrinter phases;
-    GameForm form(Machine(), Services{random.get(), &sound, &shell, o.phases ? &phases : nullptr});
+    phases.phases = o.phases;
+    const bool observe = o.phases || o.frames;
+    GameForm form(Machine(), Services{random.get(), &sound, &shell, observe ? &phases : nullptr});
     Painter painter(pictures, fonts);
-    GameWindow window(pictures);
+    painter.setLegible(o.legible);
+    painter.setCalm(o.calm);
+    GameWindow window(pictures, o.window);
     GameLoop loop(form, window, painter, homePageAddress(FOREST_HOME_PAGE));
+    if (o.frames) phases.framesOf = &loop;
     if (o.reportFirstFrame) {
         loop.onFirstFrame([mainEntered](double) {
             const double sinceMain = std::chrono::duration<double, std::milli>(

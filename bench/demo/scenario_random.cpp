@@ -37,4 +37,14 @@ ScriptedRandom superGroupOpening() {
     return s;
 }
 
+ScriptedRandom superIonOpening() {
+    ScriptedRandom s;
+    s.pushDraw(6, 14);  // Timer4: left reel "７"
+    s.pushDraw(1, 12);  // Timer5: the right reel copies the left: reach
+    s.pushDraw(0, 9);   // Timer7: a hit
+    s.pushDraw(1, 15);  // Hit: premonition lamp after 100 ms
+    s.pushDraw(3, 20);  // Hit: 3..6 is the super reach with the ion notice
+    return s;
+}
+
 }  // namespace forest

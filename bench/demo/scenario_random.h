@@ -38,5 +38,8 @@ class NoReachRandom final : public RandomSource {
 // The opening that makes the first spin a super reach with the group notice ending in a
 // jackpot on "７", with the premonition lamp armed.
 ScriptedRandom superGroupOpening();
+// The first spin a super reach with the ion notice, ending in a jackpot on "７", with the
+// premonition lamp armed.
+ScriptedRandom superIonOpening();
 
 }  // namespace forest

@@ -18,6 +18,9 @@ E2E_GAME_PID=""
 E2E_GAME_STATUS=""
 E2E_WINDOW=""
 E2E_WATCHDOG=""
+E2E_GAME_ARGS=()          # the game's command-line arguments
+E2E_SCREEN=${E2E_SCREEN:-1024x768x24}
+E2E_ZOOM=1                # the board's zoom in the window: client-area rectangles scale by it
 
 # Client-area rectangles (x y w h) of what the scripts look at.
 E2E_LEFT_REEL="180 236 89 93"
@@ -124,7 +127,7 @@ e2e_millis() { echo $(($(date +%s%N) / 1000000)); }
 e2e_start_display() {
     local fd_file=$E2E_WORK/display
     : >"$fd_file"
-    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    setsid Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset \
         3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB=$!
     until_ok 20 test -s "$fd_file" || e2e_fail "Xvfb did not start: $(tail -n 3 "$E2E_WORK/xvfb.log")"
@@ -157,7 +160,8 @@ EOF
 # (a PATH given here replaces the game's PATH).
 # Its own session makes it the leader of a group that cleanup can stop whole.
 e2e_start_game() {
-    (cd "$E2E_WORK/run" && exec env PATH="$E2E_WORK/bin:$PATH" "$@" "$E2E_SETSID" "$E2E_GAME") \
+    (cd "$E2E_WORK/run" &&
+        exec env PATH="$E2E_WORK/bin:$PATH" "$@" "$E2E_SETSID" "$E2E_GAME" "${E2E_GAME_ARGS[@]}") \
         >"$E2E_WORK/game.out" 2>"$E2E_WORK/game.err" &
     E2E_GAME_PID=$!
 }
@@ -178,8 +182,7 @@ e2e_wait_board() {
     until_ok 10 e2e_board_still || e2e_fail "the board did not stand still before Start"
 }
 
-# The game's visible window whose title is the game's name. The title is read from
-# _NET_WM_NAME: xdotool matches names against the Latin-1 WM_NAME, where SDL leaves raw UTF-8.
+# The game's visible window whose title is the game's name, read from _NET_WM_NAME.
 e2e_find_window() {
     e2e_game_running || e2e_fail "the game exited before showing its window"
     local w
@@ -198,7 +201,7 @@ e2e_window_title() {
 
 e2e_board_painted() {
     e2e_shot "$E2E_WORK/painted.png" &&
-        [ "$(e2e_count_colour "$E2E_WORK/painted.png" "$E2E_LEFT_REEL" '#FFFF80')" -gt 1000 ]
+        [ "$(e2e_count_colour "$E2E_WORK/painted.png" "$(e2e_zoomed "$E2E_LEFT_REEL")" '#FFFF80')" -gt 1000 ]
 }
 
 e2e_board_still() {
@@ -233,10 +236,17 @@ e2e_count_colour() {
         awk -v want="$3" 'toupper($0) ~ toupper(want) { sub(":", "", $1); n += $1 } END { print n + 0 }'
 }
 
+# e2e_zoomed "x y w h": a board rectangle in window pixels at the zoom E2E_ZOOM.
+e2e_zoomed() {
+    local v out=()
+    for v in $1; do out+=($((v * E2E_ZOOM))); done
+    echo "${out[*]}"
+}
+
 # e2e_click NAME: clicks the centre of a button.
 e2e_click() {
     local x y w h
-    read -r x y w h <<<"${E2E_BUTTON[$1]}"
+    read -r x y w h <<<"$(e2e_zoomed "${E2E_BUTTON[$1]}")"
     xdotool mousemove --window "$E2E_WINDOW" $((x + w / 2)) $((y + h / 2)) click 1 ||
         e2e_fail "xdotool could not click $1"
     e2e_log "clicked $1"
@@ -247,8 +257,8 @@ e2e_click() {
 e2e_reels_moved() {
     local ref now=$E2E_WORK/reel-row-now.png x y w h
     ref=$E2E_WORK/reel-row-$(basename "$1")
-    [ -f "$ref" ] || e2e_crop "$1" "$E2E_REEL_ROW" "$ref"
-    read -r x y w h <<<"$E2E_REEL_ROW"
+    [ -f "$ref" ] || e2e_crop "$1" "$(e2e_zoomed "$E2E_REEL_ROW")" "$ref"
+    read -r x y w h <<<"$(e2e_zoomed "$E2E_REEL_ROW")"
     "$IM_IMPORT" -silent -window "$E2E_WINDOW" -crop "${w}x${h}+${x}+${y}" +repage "png24:$now" \
         2>>"$E2E_WORK/import.log" || return 1
     ! e2e_same "$ref" "$now"

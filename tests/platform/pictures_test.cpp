@@ -145,5 +145,33 @@ TEST(Pictures, TheShippedIconHasTheImagesTheWindowAndPointerUse) {
     EXPECT_EQ(alphaAt(shippedPictures().pointerIcon(), 0, 0), 0);
 }
 
+TEST(Pictures, ThePointerAtAZoomIsTheIconsImageOfTheFittingSize) {
+    std::span<const unsigned char> ico;
+    for (const EmbeddedFile& f : embedded_pictures())
+        if (f.name == IconFile) ico = f.bytes;
+    const auto same = [](const SDL_Surface* a, const SDL_Surface* b) {
+        if (a->w != b->w || a->h != b->h) return false;
+        for (int y = 0; y < a->h; ++y)
+            if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                            static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                            static_cast<std::size_t>(a->w) * 4) != 0)
+                return false;
+        return true;
+    };
+    const Pictures& pictures = shippedPictures();
+    // Sizes the icon has are taken as they are; others from the next larger one, shrunk.
+    EXPECT_TRUE(same(pictures.pointerIcon(32).get(), pictures.pointerIcon()));
+    EXPECT_TRUE(same(pictures.pointerIcon(48).get(), decodeIconEntry(ico, 48).get()));
+    const SurfacePtr big = decodeIconEntry(ico, 256);
+    ASSERT_TRUE(big);
+    for (int size : {64, 96, 128}) {
+        SCOPED_TRACE(size);
+        const SurfacePtr p = pictures.pointerIcon(size);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(same(p.get(), scaleSmooth(big.get(), size, size).get()));
+        EXPECT_EQ(alphaAt(p.get(), 0, 0), 0);
+    }
+}
+
 }  // namespace
 }  // namespace forest::test
