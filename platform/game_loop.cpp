@@ -36,7 +36,24 @@ void GameLoop::click(Group button) {
     }
 }
 
+// M mutes and unmutes; Ctrl+Up and Ctrl+Down step the volume.
+bool GameLoop::soundKey(const SDL_KeyboardEvent& key) {
+    if (sound_ == nullptr) return false;
+    const Uint16 mods = key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_SHIFT);
+    if (key.keysym.sym == SDLK_m && mods == 0) {
+        if (key.repeat == 0) sound_->setMuted(!sound_->muted());
+        return true;
+    }
+    if ((mods & KMOD_CTRL) != 0 && (mods & ~KMOD_CTRL) == 0) {
+        if (key.keysym.sym == SDLK_UP) sound_->setVolume(volume::louder(sound_->volume()));
+        if (key.keysym.sym == SDLK_DOWN) sound_->setVolume(volume::quieter(sound_->volume()));
+        return key.keysym.sym == SDLK_UP || key.keysym.sym == SDLK_DOWN;
+    }
+    return false;
+}
+
 void GameLoop::handle(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && soundKey(e.key)) return;
     switch (e.type) {
         case SDL_QUIT:
             // The close box acts like End.
@@ -103,6 +120,8 @@ void GameLoop::run() {
         if (const auto due = form_.engine().nextDue())
             wait = std::max(0.0, static_cast<double>(*due) - now);
         if (dirty) wait = wait < 0 ? nextFrame - now : std::min(wait, nextFrame - now);
+        if (const auto again = sound_ != nullptr ? sound_->tend() : std::nullopt)
+            wait = wait < 0 ? *again : std::min(wait, *again);
         SDL_Event e;
         bool got = false;
         if (wait < 0) {

@@ -7,6 +7,7 @@
 #include "board/game_form.h"
 #include "platform/buttons.h"
 #include "platform/painter.h"
+#include "platform/sound_controls.h"
 #include "platform/window.h"
 
 namespace forest {
@@ -33,12 +34,15 @@ class GameLoop {
     const Stats& stats() const { return stats_; }
     // Called once, right after the first frame is handed to the window, with elapsed().
     void onFirstFrame(std::function<void(double)> f) { firstFrame_ = std::move(f); }
+    // The sound the player's keys control, and whose upkeep the loop wakes for.
+    void controlSound(SoundControls* sound) { sound_ = sound; }
 
   private:
     // Runs the timers up to the real time now (ms since the loop's start).
     void advanceTo(double now);
     void handle(const SDL_Event& e);
     void click(Group button);
+    bool soundKey(const SDL_KeyboardEvent& key);
     void draw();
 
     GameForm& form_;
@@ -50,6 +54,7 @@ class GameLoop {
     double ticksPerMs_;
     Stats stats_;
     std::function<void(double)> firstFrame_;
+    SoundControls* sound_ = nullptr;
 };
 
 }  // namespace forest

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/game/options.h"
-
 #include "board/random.h"
 #include "embedded_pictures.h"
 #include "machine/machine.h"
@@ -24,7 +23,7 @@
 
 namespace {
 
-int play(const forest::game::Options& /*options*/) {
+int play(const forest::game::Options& options) {
     using namespace forest;
     VideoSession video;
     const Pictures pictures(embedded_pictures());
@@ -45,8 +44,13 @@ int play(const forest::game::Options& /*options*/) {
     GameWindow window(pictures);
     GameLoop loop(form, window, painter, FOREST_HOME_PAGE);
 #if FOREST_HAVE_SOUND_CUE
+    sound.setMuted(options.mute);
+    if (options.volume) sound.setVolume(*options.volume);
+    loop.controlSound(&sound);
     // The cues are decoded once the board is up, while the player has yet to click Start.
     loop.onFirstFrame([&sound](double) { sound.preload(SoundCueNames); });
+#else
+    (void)options;
 #endif
     loop.run();
     return 0;

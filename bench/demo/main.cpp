@@ -143,6 +143,9 @@ int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
     Painter painter(pictures, fonts);
     GameWindow window(pictures);
     GameLoop loop(form, window, painter, FOREST_HOME_PAGE);
+#if FOREST_HAVE_SOUND_CUE
+    loop.controlSound(&sound);
+#endif
     if (o.reportFirstFrame) {
         loop.onFirstFrame([mainEntered](double) {
             const double sinceMain = std::chrono::duration<double, std::milli>(
