@@ -5,10 +5,13 @@ set -euo pipefail
 build_pkgs=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev
   fonts-ipafont-gothic fonts-klee fonts-rocknroll fonts-noto-cjk)
+# tools/sound_cost.sh runs a PulseAudio server of its own.
+measure_pkgs=(pulseaudio pulseaudio-utils)
 test_pkgs=(xvfb xfwm4 dbus-daemon x11-utils desktop-file-utils xdotool imagemagick sox libsox-fmt-mp3 python3 procps)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-}" = "--test" ]; then want+=("${test_pkgs[@]}"); fi
+if [ "${1:-}" = "--measure" ]; then want+=("${test_pkgs[@]}" "${measure_pkgs[@]}"); fi
 
 missing=()
 for p in "${want[@]}"; do
