@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The player's sound controls in the real game: --mute starts silent while the machine plays
-# on, M brings the reel stops back and silences them again, Ctrl+Down makes them quieter.
+# on, M brings the reel stops back and silences them again; --volume 50 plays them at a quarter
+# of the amplitude that Ctrl+Up five times brings them to.
 # A spin without reach lasts 4.8 s: its reel stops sound 3.2, 4.0 and 4.8 s after it begins.
-E2E_TIME_LIMIT=${E2E_TIME_LIMIT:-90}
 source "$(dirname "$0")/lib.sh"
 e2e_init
 e2e_with_sounds
 game=$E2E_GAME
 E2E_GAME=$E2E_WORK/bin/forest-spring-muted
-printf '#!/bin/sh\nexec "%s" --mute\n' "$game" >"$E2E_GAME"
+printf '#!/bin/sh\nexec "%s" --mute --volume 50\n' "$game" >"$E2E_GAME"
 chmod +x "$E2E_GAME"
 audio=$E2E_WORK/audio.raw
 e2e_start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
@@ -30,18 +30,17 @@ e2e_game_running || e2e_fail "the game ended while muted"
 key m
 at_unmute=$(e2e_audio_bytes "$audio")
 until_ok 10 e2e_audio_heard "$audio" "$at_unmute" || e2e_fail "no reel stop heard within 10 s of M"
-# The rest of that spin at full volume.
+# The rest of that spin at half volume.
 sleep 2
-full=$(e2e_audio_peak "$audio" "$at_unmute")
-e2e_log "unmuted: peak $full"
+half=$(e2e_audio_peak "$audio" "$at_unmute")
+e2e_log "unmuted at half volume: peak $half"
 
-# Five steps down, to half: the level follows the square of the setting.
-for _ in 1 2 3 4 5; do key ctrl+Down; done
-at_quieter=$(e2e_audio_bytes "$audio")
-until_ok 10 e2e_audio_heard "$audio" "$at_quieter" || e2e_fail "no reel stop heard within 10 s at half volume"
+for _ in 1 2 3 4 5; do key ctrl+Up; done
+at_full=$(e2e_audio_bytes "$audio")
+until_ok 10 e2e_audio_heard "$audio" "$at_full" || e2e_fail "no reel stop heard within 10 s at full volume"
 sleep 2
-half=$(e2e_audio_peak "$audio" "$at_quieter")
-e2e_log "half volume: peak $half"
+full=$(e2e_audio_peak "$audio" "$at_full")
+e2e_log "full volume: peak $full"
 awk -v h="$half" -v f="$full" 'BEGIN { exit !(h > 0.15 * f && h < 0.4 * f) }' ||
     e2e_fail "at half volume the reel stops peak at $half against $full at full volume"
 
