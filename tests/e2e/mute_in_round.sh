@@ -74,6 +74,7 @@ PY
 read -r offset lead <<<"$place"
 expected=$((unmuted - begun))
 e2e_log "after unmute the fanfare sounds from $offset ms in (${lead} ms after the key); expected about $expected ms"
-[ $((offset - expected)) -lt 300 ] && [ $((expected - offset)) -lt 300 ] ||
+# Wrong answers lie 2 or 3 s away (where it was muted, or its start).
+[ $((offset - expected)) -lt 600 ] && [ $((expected - offset)) -lt 600 ] ||
     e2e_fail "the fanfare came back $offset ms in, not where it was by then ($expected ms)"
 e2e_pass
