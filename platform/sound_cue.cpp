@@ -41,23 +41,42 @@ constexpr double LingerMs = 50;
 // neither clicks. (The mixer's own fades step once a buffer.)
 constexpr double RampMs = 10;
 
-// How the desktop's volume mixer shows the game. Read when the audio subsystem starts; the
-// user's own settings win.
-void nameTheStream() {
-    SDL_SetHintWithPriority(SDL_HINT_APP_NAME, "Forest Spring", SDL_HINT_DEFAULT);
-    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Forest Spring", SDL_HINT_DEFAULT);
-    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "森の湧水SP", SDL_HINT_DEFAULT);
-    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game", SDL_HINT_DEFAULT);
-    // PulseAudio (and PipeWire's PulseAudio server) take the icon from the client's
-    // properties, which libpulse reads from the environment.
-    setenv("PULSE_PROP_application.icon_name", "forest-spring", 0);
-    setenv("PULSE_PROP_media.role", "game", 0);
-}
+// How the desktop's volume mixer shows the game. Read when the audio subsystem starts and the
+// device opens; the user's own settings win.
+class StreamName {
+  public:
+    StreamName() {
+        SDL_SetHintWithPriority(SDL_HINT_APP_NAME, "Forest Spring", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Forest Spring", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "森の湧水SP", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game", SDL_HINT_DEFAULT);
+        // PulseAudio (and PipeWire's PulseAudio server) take the icon from the client's
+        // properties, which libpulse reads from the environment.
+        for (auto& p : properties_)
+            p.set = getenv(p.name) == nullptr && setenv(p.name, p.value, 0) == 0;
+    }
+    // The browser the HP button starts would inherit them and show as the game.
+    ~StreamName() {
+        for (const auto& p : properties_)
+            if (p.set) unsetenv(p.name);
+    }
+    StreamName(const StreamName&) = delete;
+    StreamName& operator=(const StreamName&) = delete;
+
+  private:
+    struct Property {
+        const char* name;
+        const char* value;
+        bool set;
+    };
+    Property properties_[2] = {{"PULSE_PROP_application.icon_name", "forest-spring", false},
+                               {"PULSE_PROP_media.role", "game", false}};
+};
 
 }  // namespace
 
 MixerSoundCue::MixerSoundCue() : alsa_(quietAlsa()) {
-    nameTheStream();
+    const StreamName named;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     if (Mix_OpenAudio(Frequency, AUDIO_S16SYS, Channels, ChunkFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
