@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/game/options.h"
+
 #include "board/random.h"
 #include "embedded_pictures.h"
 #include "machine/machine.h"
