@@ -70,16 +70,18 @@ spinning() {
     kill "$p"; wait "$p" 2>/dev/null || true
 }
 
-declare -A runs=([pulseaudio]="" [none]="")
+with_sound=()
+without_sound=()
 for r in $(seq "$rounds"); do
-    for driver in pulseaudio none; do
-        v=$(spinning "$driver")
-        runs[$driver]+="$v "
-        printf 'round %d, %-10s %6s %% of a core\n' "$r" "$driver" "$v"
-    done
+    v=$(spinning pulseaudio)
+    with_sound+=("$v")
+    printf 'round %d, %-10s %6s %% of a core\n' "$r" pulseaudio "$v"
+    v=$(spinning none)
+    without_sound+=("$v")
+    printf 'round %d, %-10s %6s %% of a core\n' "$r" none "$v"
 done
-with=$(printf '%s\n' ${runs[pulseaudio]} | median)
-without=$(printf '%s\n' ${runs[none]} | median)
+with=$(printf '%s\n' "${with_sound[@]}" | median)
+without=$(printf '%s\n' "${without_sound[@]}" | median)
 echo "the stream as the sound server sees it:"
 cat "$work/named"
 printf 'spinning, median of %d x %d s: with sound %s %%, without a sound device %s %%, difference %s %% of a core\n' \
