@@ -87,8 +87,25 @@ void GameLoop::setHidden(bool minimised, bool covered) {
     if (wasHidden && !minimised_ && !covered_) painter_.invalidateAll();
 }
 
+// M mutes and unmutes; Ctrl+Up and Ctrl+Down step the volume.
+bool GameLoop::soundKey(const SDL_KeyboardEvent& key) {
+    if (sound_ == nullptr) return false;
+    const Uint16 mods = key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_SHIFT);
+    if (key.keysym.sym == SDLK_m && mods == 0) {
+        if (key.repeat == 0) sound_->setMuted(!sound_->muted());
+        return true;
+    }
+    if ((mods & KMOD_CTRL) != 0 && (mods & ~KMOD_CTRL) == 0) {
+        if (key.keysym.sym == SDLK_UP) sound_->setVolume(volume::louder(sound_->volume()));
+        if (key.keysym.sym == SDLK_DOWN) sound_->setVolume(volume::quieter(sound_->volume()));
+        return key.keysym.sym == SDLK_UP || key.keysym.sym == SDLK_DOWN;
+    }
+    return false;
+}
+
 void GameLoop::handle(const SDL_Event& raw) {
     const SDL_Event e = onBoard(raw);
+    if (e.type == SDL_KEYDOWN && soundKey(e.key)) return;
     switch (e.type) {
         case SDL_QUIT:
             // The close box acts like End.
@@ -202,6 +219,8 @@ void GameLoop::run() {
         if (!hidden && dirty) until(nextFrame);
         if (const auto later = painter_.nextHeldChange(); !hidden && later)
             until(std::max(nextFrame, static_cast<double>(*later)));
+        if (const auto again = sound_ != nullptr ? sound_->tend() : std::nullopt)
+            until(now + *again);
         if (hidden && wait >= 0) wait = std::max(wait, HiddenWake);
         SDL_Event e;
         bool got = false;

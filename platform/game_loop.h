@@ -7,6 +7,7 @@
 #include "board/game_form.h"
 #include "platform/buttons.h"
 #include "platform/painter.h"
+#include "platform/sound_controls.h"
 #include "platform/window.h"
 
 namespace forest {
@@ -33,6 +34,8 @@ class GameLoop {
     const Stats& stats() const { return stats_; }
     // Called once, right after the first frame is handed to the window, with elapsed().
     void onFirstFrame(std::function<void(double)> f) { firstFrame_ = std::move(f); }
+    // The sound the player's keys control, and whose upkeep the loop wakes for.
+    void controlSound(SoundControls* sound) { sound_ = sound; }
 
   private:
     // Runs the timers up to the real time now (ms since the loop's start).
@@ -44,6 +47,7 @@ class GameLoop {
     SDL_Event onBoard(const SDL_Event& e) const;
     void setHidden(bool minimised, bool covered);
     void click(Group button);
+    bool soundKey(const SDL_KeyboardEvent& key);
     void draw();
 
     GameForm& form_;
@@ -58,6 +62,7 @@ class GameLoop {
     bool minimised_ = false;
     bool covered_ = false;
     std::function<void(double)> firstFrame_;
+    SoundControls* sound_ = nullptr;
 };
 
 }  // namespace forest

@@ -10,11 +10,14 @@ package_pkgs=(dpkg-dev file imagemagick fontconfig lintian appstream desktop-fil
 test_pkgs=(xvfb xfwm4 dbus-daemon x11-utils desktop-file-utils xdotool imagemagick sox libsox-fmt-mp3 python3 procps
   fonts-droid-fallback clang-format
   "${package_pkgs[@]}")
+# tools/sound_cost.sh runs a PulseAudio server of its own.
+measure_pkgs=(pulseaudio pulseaudio-utils)
 
 want=("${build_pkgs[@]}")
 case "${1:-}" in
 --test) want+=("${test_pkgs[@]}") ;;
 --package) want+=("${package_pkgs[@]}") ;;
+--measure) want+=("${test_pkgs[@]}" "${measure_pkgs[@]}") ;;
 esac
 
 missing=()

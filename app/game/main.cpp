@@ -47,8 +47,13 @@ int play(const forest::game::Options& options) {
     GameWindow window(pictures, WindowOptions{options.zoom, options.fullscreen});
     GameLoop loop(form, window, painter, homePageAddress(FOREST_HOME_PAGE));
 #if FOREST_HAVE_SOUND_CUE
+    sound.setMuted(options.mute);
+    if (options.volume) sound.setVolume(*options.volume);
+    loop.controlSound(&sound);
     // The cues are decoded once the board is up, while the player has yet to click Start.
     loop.onFirstFrame([&sound](double) { sound.preload(SoundCueNames); });
+#else
+    (void)options;
 #endif
     loop.run();
     return 0;

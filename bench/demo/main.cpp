@@ -183,6 +183,9 @@ int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
     GameWindow window(pictures, o.window);
     GameLoop loop(form, window, painter, homePageAddress(FOREST_HOME_PAGE));
     if (o.frames) phases.framesOf = &loop;
+#if FOREST_HAVE_SOUND_CUE
+    loop.controlSound(&sound);
+#endif
     if (o.reportFirstFrame) {
         loop.onFirstFrame([mainEntered](double) {
             const double sinceMain = std::chrono::duration<double, std::milli>(

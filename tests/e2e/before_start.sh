@@ -14,9 +14,13 @@ e2e_same "$E2E_WORK/first.png" "$E2E_WORK/second.png" ||
     e2e_fail "the board changed before Start:" \
         "$(e2e_diff_pixels "$E2E_WORK/first.png" "$E2E_WORK/second.png") pixels differ a second apart"
 
-# Two seconds of captured output, all of it silence.
-until_ok 20 e2e_audio_at_least "$audio" $((2 * 44100 * 4)) ||
-    e2e_fail "no audio captured: the sound player did not open SDL's disk driver"
+# The sound player opened SDL's disk driver, recorded only silence, and then let the device
+# rest: with nothing to play, nothing more is written.
+until_ok 20 test -e "$audio" || e2e_fail "no audio captured: the sound player did not open SDL's disk driver"
+resting=$(e2e_audio_bytes "$audio")
+sleep 1
+[ "$(e2e_audio_bytes "$audio")" = "$resting" ] ||
+    e2e_fail "the audio device keeps working while nothing sounds ($resting then $(e2e_audio_bytes "$audio") bytes)"
 peak=$(e2e_audio_peak "$audio" 0)
 [ "$peak" = 0 ] || e2e_fail "sound before Start: peak amplitude $peak"
 

@@ -11,19 +11,26 @@ initial=$E2E_WORK/initial.png
 e2e_shot "$initial"
 e2e_crop "$initial" "${E2E_BUTTON[Start]}" "$E2E_WORK/start-enabled.png"
 
-until_ok 20 e2e_audio_at_least "$audio" 4 || e2e_fail "no audio captured"
+until_ok 20 test -e "$audio" || e2e_fail "no audio captured"
 at_click=$(e2e_audio_bytes "$audio")
+clicked=$(e2e_millis)
 e2e_click Start
 e2e_expect_play "$initial" 5
 e2e_log "reels moved"
 
 # The first reel stops 1.5 + 1.7 s after Start: silence for the first two seconds, its click
-# after. (The disk driver keeps roughly to real time.)
-second=$((44100 * 4))
+# after. The device rests while nothing sounds, so what it wrote by then is all silence.
+while [ $(($(e2e_millis) - clicked)) -lt 2000 ]; do sleep 0.05; done
+at_two=$(e2e_audio_bytes "$audio")
+if [ $(($(e2e_millis) - clicked)) -lt 3000 ]; then
+    quiet=$(e2e_audio_peak "$audio" "$at_click" $((at_two - at_click)))
+    [ "$quiet" = 0 ] || e2e_fail "sound within 2 s of Start, before any reel stopped: peak $quiet"
+else
+    e2e_log "too slow to look at the first two seconds on their own"
+fi
+# The device wakes for the reel stop.
 until_ok 20 e2e_audio_heard "$audio" "$at_click" ||
     e2e_fail "still silent 20 s after Start: no reel stop was heard"
-quiet=$(e2e_audio_peak "$audio" "$at_click" $((2 * second)))
-[ "$quiet" = 0 ] || e2e_fail "sound within 2 s of Start, before any reel stopped: peak $quiet"
 e2e_log "first sound heard (peak $(e2e_audio_peak "$audio" "$at_click"))"
 
 # Start is drawn differently once disabled, and a second click leaves it so.

@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+
+namespace forest {
+
+// What the player controls about the sound, on top of the steps' cue commands, which go on
+// whatever is set here: a muted game keeps its cues' places and sounds in step when unmuted.
+class SoundControls {
+  public:
+    virtual ~SoundControls() = default;
+    virtual bool muted() const = 0;
+    virtual void setMuted(bool muted) = 0;
+    // 0 to 100.
+    virtual int volume() const = 0;
+    virtual void setVolume(int percent) = 0;
+    // Upkeep after each wake-up of the event loop: stops the audio device once nothing sounds.
+    // Returns in how many ms it wants to be called again, if it does.
+    virtual std::optional<double> tend() = 0;
+};
+
+namespace volume {
+
+inline constexpr int Step = 10;
+// The next step up or down from any setting, kept within 0..100.
+int louder(int percent);
+int quieter(int percent);
+// The mixer's level (0..maxLevel) for a setting. Loudness is heard on a logarithmic scale, so
+// the level follows the square of the setting, as a desktop volume slider does; any setting
+// above 0 stays audible.
+int mixerLevel(int percent, int maxLevel);
+
+}  // namespace volume
+}  // namespace forest
