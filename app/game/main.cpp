@@ -6,56 +6,19 @@
 #include <vector>
 
 #include "app/game/options.h"
-#include "board/random.h"
-#include "embedded_pictures.h"
-#include "machine/machine.h"
-#include "platform/data_dirs.h"
-#include "platform/fonts.h"
-#include "platform/game_loop.h"
-#include "platform/painter.h"
-#include "platform/pictures.h"
-#include "platform/window.h"
-#if FOREST_HAVE_SOUND_CUE
-#include "platform/sound_cue.h"
-#endif
-#if FOREST_HAVE_BROWSER
-#include "platform/browser.h"
-#endif
+#include "platform/game.h"
 
 namespace {
 
 int play(const forest::game::Options& options) {
-    using namespace forest;
-    VideoSession video;
-    const Pictures pictures(embedded_pictures());
-    FontBook fonts(findFontConfig());
-    SeededRandom random;
-#if FOREST_HAVE_SOUND_CUE
-    MixerSoundCue sound;  // after video: it opens audio on its own and never throws
-#else
-    NullSound sound;
-#endif
-#if FOREST_HAVE_BROWSER
-    BrowserShell shell;
-#else
-    NullShell shell;
-#endif
-    GameForm form(Machine(), Services{&random, &sound, &shell, nullptr});
-    Painter painter(pictures, fonts);
-    painter.setLegible(options.legible);
-    painter.setCalm(options.calm);
-    GameWindow window(pictures, WindowOptions{options.zoom, options.fullscreen});
-    GameLoop loop(form, window, painter, homePageAddress(FOREST_HOME_PAGE));
-#if FOREST_HAVE_SOUND_CUE
-    sound.setMuted(options.mute);
-    if (options.volume) sound.setVolume(*options.volume);
-    loop.controlSound(&sound);
-    // The cues are decoded once the board is up, while the player has yet to click Start.
-    loop.onFirstFrame([&sound](double) { sound.preload(SoundCueNames); });
-#else
-    (void)options;
-#endif
-    loop.run();
+    forest::GameSetup setup;
+    setup.muted = options.mute;
+    setup.volume = options.volume;
+    setup.window = {options.zoom, options.fullscreen};
+    setup.legible = options.legible;
+    setup.calm = options.calm;
+    forest::Game game(setup);
+    game.run();
     return 0;
 }
 

@@ -7,11 +7,8 @@
 #include <exception>
 #include <vector>
 
-#include "board/random.h"
-#include "embedded_pictures.h"
 #include "machine/machine.h"
-#include "platform/fonts.h"
-#include "platform/game_loop.h"
+#include "platform/game.h"
 
 namespace {
 
@@ -65,22 +62,18 @@ void report(const char* what, std::vector<double> v) {
 }
 
 int measure() {
-    VideoSession video;
-    const Pictures pictures(embedded_pictures());
-    FontBook fonts(findFontConfig());
-    SeededRandom random;
-
     std::array<TimerSpec, TimerCount> timers = TimerTable;
     timers[static_cast<std::size_t>(TimerId::Timer7)].handler = FastStep;
     timers[static_cast<std::size_t>(TimerId::Timer1)].handler = ReelStep;
     const MachineTable table{timers, Machine().reelWindowChanged};
-    GameForm form(table, Services{&random, nullptr, nullptr, nullptr});
-
-    Painter painter(pictures, fonts);
-    GameWindow window(pictures);
-    GameLoop game(form, window, painter, "");
+    GameSetup setup;
+    setup.machine = &table;
+    setup.sound = false;
+    setup.shell = false;
+    Game assembled(setup);
+    GameLoop& game = assembled.loop();
     loop = &game;
-    form.Enable(TimerId::Timer7);
+    assembled.form().Enable(TimerId::Timer7);
     game.run();
 
     report("1 ms timer alone", fast[0]);

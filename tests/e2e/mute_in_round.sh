@@ -32,7 +32,7 @@ wait_until $((begun + 3000))
 at_unmute=$(e2e_audio_bytes "$audio")
 key m
 unmuted=$(e2e_millis)
-sleep 1.5
+sleep 2.5
 e2e_game_running || e2e_fail "the demo ended during the jackpot round"
 
 # Where in the fanfare the sound after unmute lies: its loudness every 10 ms against the
@@ -57,7 +57,7 @@ first = next((i for i, v in enumerate(heard) if v > 0), None)
 if first is None:
     print("silent")
     sys.exit()
-heard = heard[first + 2: first + 82]
+heard = heard[first + 2: first + 202]  # two seconds: a short stretch can match a repeat
 
 def match(at):
     part = fanfare[at:at + len(heard)]

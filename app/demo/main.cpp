@@ -15,19 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "board/random.h"
-#include "embedded_pictures.h"
+#include "app/demo/scenario_random.h"
+#include "machine/game_events.h"
 #include "machine/machine.h"
-#include "platform/data_dirs.h"
-#include "platform/fonts.h"
-#include "platform/game_loop.h"
-#include "platform/painter.h"
-#include "platform/pictures.h"
-#include "platform/window.h"
-#include "scenario_random.h"
-#if FOREST_HAVE_SOUND_CUE
-#include "platform/sound_cue.h"
-#endif
+#include "platform/game.h"
 
 namespace {
 
@@ -47,12 +38,13 @@ struct Options {
 
 // Prints when each stage of a round begins, so that a measurement can follow the round; and,
 // if asked, how many frames the loop has painted so far, every quarter second of play.
-class PhasePrinter final : public Observer {
+class PhasePrinter final : public Observer, GameEvents {
   public:
     bool phases = false;
+    const GameForm* form = nullptr;
     const GameLoop* framesOf = nullptr;
 
-    void onTimer(std::int64_t ms, TimerId id, bool) override {
+    void onTimer(std::int64_t ms, TimerId id, bool changed) override {
         if (framesOf != nullptr && ms >= nextFrames_) {
             std::fprintf(stderr, "frames-so-far %llu at %lld\n",
                          static_cast<unsigned long long>(framesOf->stats().frames),
@@ -60,32 +52,32 @@ class PhasePrinter final : public Observer {
             std::fflush(stderr);
             nextFrames_ = ms + 250;
         }
-        if (!phases) return;
-        const char* name = nullptr;
-        switch (id) {
-            case TimerId::Timer8:
-                name = "spin";
-                break;
-            case TimerId::Hit:
-                name = "group-notice";
-                break;
-            case TimerId::Hit3:
-                name = "super-reach";
-                break;
-            case TimerId::Hitiv1:
-                name = "jackpot-round";
-                break;
-            case TimerId::Hitiv3:
-                name = "jackpot-end";
-                break;
-            default:
-                return;
-        }
-        std::fprintf(stderr, "phase %s %lld\n", name, static_cast<long long>(ms));
-        std::fflush(stderr);
+        if (phases && changed) decoder_.fired(*form, ms, id);
     }
 
   private:
+    static void print(const char* name, std::int64_t ms) {
+        std::fprintf(stderr, "phase %s %lld\n", name, static_cast<long long>(ms));
+        std::fflush(stderr);
+    }
+    void spinStarted(Millis at, int) override { print("spin", at); }
+    void jackpotDrawn(Millis at, odds::Notice notice) override { noticePhase(at, notice); }
+    void missDrawn(Millis at, odds::Notice notice) override { noticePhase(at, notice); }
+    void noticePhase(Millis at, odds::Notice notice) {
+        if (notice == odds::Notice::Group) print("group-notice", at);
+        if (notice == odds::Notice::Ion) print("ion-notice", at);
+    }
+    void jackpotShown(Millis at, odds::JackpotShow show, odds::Notice) override {
+        if (show != odds::JackpotShow::Normal && show != odds::JackpotShow::StopAndRevive)
+            print("super-reach", at);
+    }
+    void missShown(Millis at, odds::MissShow show, odds::Notice) override {
+        if (show != odds::MissShow::Normal) print("super-reach", at);
+    }
+    void roundStarted(Millis at) override { print("jackpot-round", at); }
+    void roundPaid(Millis at) override { print("jackpot-end", at); }
+
+    GameEventDecoder decoder_{*this};
     std::int64_t nextFrames_ = 0;
 };
 
@@ -157,9 +149,6 @@ Uint32 pushQuit(Uint32, void*) {
 }
 
 int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
-    VideoSession video;
-    const Pictures pictures(embedded_pictures());
-    FontBook fonts(findFontConfig());
     std::unique_ptr<RandomSource> random;
     if (o.scenario == "super-group")
         random = std::make_unique<OpeningRandom>(superGroupOpening(), o.seed);
@@ -167,25 +156,20 @@ int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
         random = std::make_unique<OpeningRandom>(superIonOpening(), o.seed);
     else
         random = std::make_unique<NoReachRandom>(o.seed);
-#if FOREST_HAVE_SOUND_CUE
-    MixerSoundCue sound;
-#else
-    NullSound sound;
-#endif
-    NullShell shell;
     PhasePrinter phases;
     phases.phases = o.phases;
-    const bool observe = o.phases || o.frames;
-    GameForm form(Machine(), Services{random.get(), &sound, &shell, observe ? &phases : nullptr});
-    Painter painter(pictures, fonts);
-    painter.setLegible(o.legible);
-    painter.setCalm(o.calm);
-    GameWindow window(pictures, o.window);
-    GameLoop loop(form, window, painter, homePageAddress(FOREST_HOME_PAGE));
+    GameSetup setup;
+    setup.random = random.get();
+    setup.observer = o.phases || o.frames ? &phases : nullptr;
+    setup.shell = false;
+    setup.window = o.window;
+    setup.legible = o.legible;
+    setup.calm = o.calm;
+    Game game(setup);
+    GameForm& form = game.form();
+    GameLoop& loop = game.loop();
+    phases.form = &form;
     if (o.frames) phases.framesOf = &loop;
-#if FOREST_HAVE_SOUND_CUE
-    loop.controlSound(&sound);
-#endif
     if (o.reportFirstFrame) {
         loop.onFirstFrame([mainEntered](double) {
             const double sinceMain = std::chrono::duration<double, std::milli>(

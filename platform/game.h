@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "board/game_form.h"
+#include "board/random.h"
+#include "platform/fonts.h"
+#include "platform/game_loop.h"
+#include "platform/painter.h"
+#include "platform/pictures.h"
+#include "platform/window.h"
+
+namespace forest {
+
+// What a program chooses of the game it builds; everything else is the game's own.
+struct GameSetup {
+    const MachineTable* machine = nullptr;  // null: the game's timer table
+    RandomSource* random = nullptr;         // null: a generator seeded from the system
+    Observer* observer = nullptr;
+    bool sound = true;  // false: the steps' cues are not played at all
+    bool shell = true;  // false: "HP" opens nothing
+    bool muted = false;
+    std::optional<int> volume;  // 0..100
+    WindowOptions window;
+    bool legible = false;
+    bool calm = false;
+};
+
+// The whole game wired in one place: video, pictures, fonts, sound, shell, the board, the
+// painter, the window and the loop. The game, the demo and the measuring tools all build it.
+class Game {
+  public:
+    explicit Game(const GameSetup& setup);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    GameForm& form() { return form_; }
+    GameLoop& loop() { return loop_; }
+    // Until End or the close box.
+    void run() { loop_.run(); }
+
+  private:
+    VideoSession video_;
+    Pictures pictures_;
+    FontBook fonts_;
+    SeededRandom ownRandom_;
+    // After video: the player opens audio on its own and never throws.
+    std::unique_ptr<SoundCue> sound_;
+    std::unique_ptr<Shell> shell_;
+    GameForm form_;
+    Painter painter_;
+    GameWindow window_;
+    GameLoop loop_;
+};
+
+}  // namespace forest
