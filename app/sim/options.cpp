@@ -1,7 +1,9 @@
 #include "app/sim/options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace forest::sim {
 
@@ -33,6 +35,36 @@ std::uint64_t parseUnsigned(std::string_view option, std::string_view text) {
                          "'");
     }
     return v;
+}
+
+// A plain decimal number, as from_chars reads it in fixed format. The browser build's
+// standard library has no floating-point from_chars yet: there the digits are checked here
+// and strtod, correctly rounded too, converts them.
+bool parseFixed(std::string_view text, double& v) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    return ec == std::errc() && end == text.data() + text.size();
+#else
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+    bool any = false, point = false;
+    for (const char c : digits) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            any = true;
+        } else {
+            return false;
+        }
+    }
+    if (!any) return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    v = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && v != std::numeric_limits<double>::infinity() &&
+           v != -std::numeric_limits<double>::infinity();
+#endif
 }
 
 }  // namespace
@@ -114,9 +146,7 @@ std::vector<double> readDraws(std::istream& in, const std::string& name) {
             text.remove_prefix(1);
         const std::string where = name + ":" + std::to_string(n) + ": ";
         double v = 0;
-        const auto [end, ec] =
-            std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        if (text.empty() || !parseFixed(text, v)) {
             throw DrawsFileError(where + "'" + std::string(text) + "' is not a decimal number");
         }
         if (!(v >= 0 && v < 1)) {
