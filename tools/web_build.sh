@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the browser version with Debian's emscripten.
-#   tools/web_build.sh [--sim] [OUT]     (OUT defaults to build-web)
+#   tools/web_build.sh [--sim | --site] [OUT]     (OUT defaults to build-web)
 # Makes OUT/site: the static folder to serve (index.html, script, wasm, pictures, cues,
 # fonts and their licences). With --sim only the simulator for node is made, as
-# OUT/sim/core/app/sim/forest-spring-sim.js.
+# OUT/sim/core/app/sim/forest-spring-sim.js; with --site only the page.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 part=all
-if [ "${1:-}" = "--sim" ]; then part=sim; shift; fi
+case "${1:-}" in
+  --sim) part=sim; shift ;;
+  --site) part=site; shift ;;
+esac
 out=$(realpath -m "${1:-$root/build-web}")
 jobs=$(nproc 2>/dev/null || echo 2)
 # emscripten's optimizer needs Debian's node modules, whichever node comes first on PATH.
@@ -20,7 +23,7 @@ build_part() {
   cmake --build "$out/$name" -j"$jobs" --target "$target"
 }
 
-build_part sim forest-spring-sim
+if [ "$part" != site ]; then build_part sim forest-spring-sim; fi
 [ "$part" = sim ] && exit 0
 build_part game forest-spring-web
 bash "$root/web/make_site.sh" "$out/game" "$out/site"

@@ -1,0 +1,358 @@
+"use strict";
+// The page around the machine: loads the fonts, pictures and cues, draws what the module
+// asks on the canvas at the device's pixel ratio, feeds it the real clock and the input,
+// and plays the cues through WebAudio.
+const ForestPage = (() => {
+  const BoardWidth = 709;
+  const BoardHeight = 688;
+  const FaceColour = "#f0f0f0";
+  const Cues = ["sto.mp3", "ri1.mp3", "ri2.mp3", "sai.mp3", "atari.mp3"];
+  const Sprites = { 11: "fish_right", 12: "fish_left", 13: "bird", 14: "hibiscus",
+                    15: "butterfly", 16: "squirrel", 17: "morning_glories" };
+  const Faces = ['700 16px "Forest Kaisho"', '16px "Forest Kakugo"',
+                 '16px "Forest Pop"', '16px "Forest Gothic"'];
+  const BirdPointer = 'url(pictures/bird32.png) 16 16, pointer';
+
+  const params = new URLSearchParams(location.search);
+  let M = null;  // the module
+  let canvas = null, ctx = null, board = null;
+  let scale = 1;
+  let timer = 0, frame = 0, overButton = false;
+  const fonts = [];
+  const widths = new Map();
+  const backgrounds = [];
+  const sprites = [];
+  const stats = { frames: 0, firstBoardMs: 0 };
+
+  const css = (c) => "#" + c.toString(16).padStart(6, "0");
+
+  function loadImage(src) {
+    const img = new Image();
+    img.src = src;
+    return img.decode().then(() => img);
+  }
+
+  // --- Drawing, called from the module.
+  const page = {
+    beginClip(x, y, w, h) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+    },
+    endClip() { ctx.restore(); },
+    background(k, x, y, w, h) {
+      const img = backgrounds[k] || backgrounds[0];
+      if (!img || x + w > img.naturalWidth || y + h > img.naturalHeight) {
+        ctx.fillStyle = FaceColour;
+        ctx.fillRect(x, y, w, h);
+      }
+      // The whole picture under the clip: a part repainted looks as the whole board does.
+      if (img) ctx.drawImage(img, 0, 0);
+    },
+    fill(x, y, w, h, c) {
+      ctx.fillStyle = css(c);
+      ctx.fillRect(x, y, w, h);
+    },
+    dottedFrame(x, y, w, h, c) {
+      ctx.fillStyle = css(c);
+      for (let i = x; i < x + w; i += 2) {
+        ctx.fillRect(i, y, 1, 1);
+        ctx.fillRect(i, y + h - 1, 1, 1);
+      }
+      for (let j = y; j < y + h; j += 2) {
+        ctx.fillRect(x, j, 1, 1);
+        ctx.fillRect(x + w - 1, j, 1, 1);
+      }
+    },
+    lamp(x, y, w, h, fill, border, borderPixels) {
+      const r = Math.min(w, h) / 2, cx = x + w / 2, cy = y + h / 2;
+      ctx.fillStyle = css(border);
+      ctx.beginPath();
+      ctx.arc(cx, cy, r, 0, 2 * Math.PI);
+      ctx.fill();
+      ctx.fillStyle = css(fill);
+      ctx.beginPath();
+      ctx.arc(cx, cy, Math.max(0, r - borderPixels), 0, 2 * Math.PI);
+      ctx.fill();
+    },
+    sprite(id, x, y, w, h) {
+      const img = sprites[id];
+      if (!img) return;
+      ctx.imageSmoothingEnabled = false;  // the desktop scales sprites by nearest pixel
+      ctx.drawImage(img, x, y, w, h);
+      ctx.imageSmoothingEnabled = true;
+    },
+    defineFont(slot, family, px, bold, italic) {
+      fonts[slot] = `${italic ? "italic " : ""}${bold ? "700 " : "400 "}${px}px "${family}", sans-serif`;
+    },
+    text(slot, s, c, x, y) {
+      ctx.font = fonts[slot];
+      ctx.fillStyle = css(c);
+      ctx.textBaseline = "alphabetic";
+      ctx.fillText(s, x, y);
+    },
+    textWidth(slot, s) {
+      const key = slot + "\n" + s;
+      let w = widths.get(key);
+      if (w === undefined) {
+        if (widths.size > 512) widths.clear();  // counters keep making new captions
+        ctx.font = fonts[slot];
+        w = Math.round(ctx.measureText(s).width);
+        widths.set(key, w);
+      }
+      return w;
+    },
+    inkBelow(slot, s) {
+      ctx.font = fonts[slot];
+      return Math.max(0, Math.ceil(ctx.measureText(s).actualBoundingBoxDescent));
+    },
+  };
+
+  // --- Sound: nothing is made before Start, whose click creates the audio context.
+  page.sound = {
+    ctx: null,
+    bytes: new Map(),
+    buffers: new Map(),
+    voices: new Map(),
+    waiting: new Set(),
+    fetchAll() {
+      return Promise.all(Cues.map((name) => fetch("sounds/" + name)
+        .then((r) => (r.ok ? r.arrayBuffer() : null))
+        .then((b) => { if (b) this.bytes.set(name, b); })
+        .catch(() => {})));
+    },
+    // Within the click that started the game: the browser lets a page sound from here on.
+    unlock() {
+      if (this.ctx) {
+        if (this.ctx.state === "suspended") this.ctx.resume();
+        return;
+      }
+      this.ctx = new AudioContext();
+      this.ctx.resume();
+      for (const [name, bytes] of this.bytes) {
+        this.ctx.decodeAudioData(bytes).then((buffer) => {
+          this.buffers.set(name, buffer);
+          if (this.waiting.delete(name)) this.play(name);
+        }).catch(() => {});
+      }
+      this.bytes.clear();  // decoded once; the bytes are not needed again
+    },
+    play(name) {
+      if (!this.ctx) return;
+      const buffer = this.buffers.get(name);
+      if (!buffer) {
+        this.waiting.add(name);
+        return;
+      }
+      this.stop(name);  // a replay starts the cue again from its beginning
+      const voice = this.ctx.createBufferSource();
+      voice.buffer = buffer;
+      voice.connect(this.ctx.destination);
+      voice.onended = () => { if (this.voices.get(name) === voice) this.voices.delete(name); };
+      this.voices.set(name, voice);
+      voice.start();
+    },
+    stop(name) {
+      const voice = this.voices.get(name);
+      if (!voice) return;
+      this.voices.delete(name);
+      voice.onended = null;
+      try { voice.stop(); } catch (e) { /* not started */ }
+      voice.disconnect();
+    },
+    close(name) {
+      this.waiting.delete(name);
+      this.stop(name);
+    },
+    stopAll() {
+      this.waiting.clear();
+      for (const name of [...this.voices.keys()]) this.stop(name);
+    },
+    playing() { return [...this.voices.keys()]; },
+  };
+
+  // --- The clock: timers from setTimeout on the real clock, paints on animation frames.
+  function wake() {
+    timer = 0;
+    const due = M._forest_advance(performance.now());
+    schedule(due);
+    afterChange();
+  }
+
+  function schedule(due) {
+    if (timer) clearTimeout(timer);
+    timer = 0;
+    if (due < 0) return;
+    timer = setTimeout(wake, Math.max(0, due - performance.now()));
+  }
+
+  function requestPaint() {
+    if (frame || !M._forest_needs_paint()) return;
+    frame = requestAnimationFrame(() => {
+      frame = 0;
+      if (M._forest_paint()) {
+        stats.frames++;
+        if (stats.frames === 1) {
+          stats.firstBoardMs = performance.now();
+          performance.mark("forest-first-board");
+          document.body.dataset.state = "ready";
+        }
+      }
+    });
+  }
+
+  function afterChange() {
+    requestPaint();
+    if (M._forest_started() && !page.sound.ctx) page.sound.unlock();
+    if (M._forest_ended() && !board.classList.contains("ended")) {
+      schedule(-1);
+      page.sound.stopAll();
+      if (page.sound.ctx) page.sound.ctx.suspend();
+      board.classList.add("ended");
+      document.body.dataset.state = "ended";
+      document.getElementById("again").focus();
+    }
+  }
+
+  // After input: the timers it enabled are due from now.
+  function reschedule() {
+    schedule(M._forest_advance(performance.now()));
+    afterChange();
+  }
+
+  // --- Layout: the board as large as fits the window, never larger than its own size,
+  // at the device's pixel ratio so that it is sharp.
+  function layout() {
+    const dpr = window.devicePixelRatio || 1;
+    const fit = Math.min(1, window.innerWidth / BoardWidth, window.innerHeight / BoardHeight);
+    canvas.style.width = `${BoardWidth * fit}px`;
+    canvas.style.height = `${BoardHeight * fit}px`;
+    canvas.width = Math.round(BoardWidth * fit * dpr);
+    canvas.height = Math.round(BoardHeight * fit * dpr);
+    scale = canvas.width / BoardWidth;
+    ctx.setTransform(scale, 0, 0, canvas.height / BoardHeight, 0, 0);
+    ctx.imageSmoothingQuality = "high";
+    M._forest_repaint_all();
+    requestPaint();
+    // A move to a screen of another pixel ratio comes as no resize.
+    matchMedia(`(resolution: ${dpr}dppx)`).addEventListener("change", layout, { once: true });
+  }
+
+  function boardPoint(e) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * BoardWidth / r.width),
+            Math.floor((e.clientY - r.top) * BoardHeight / r.height)];
+  }
+
+  function listen() {
+    canvas.addEventListener("pointerdown", (e) => {
+      if (e.button !== 0) return;
+      canvas.focus();
+      canvas.setPointerCapture(e.pointerId);
+      const [x, y] = boardPoint(e);
+      M._forest_pointer(0, performance.now(), x, y);
+      reschedule();
+      e.preventDefault();
+    });
+    canvas.addEventListener("pointermove", (e) => {
+      const [x, y] = boardPoint(e);
+      M._forest_pointer(1, 0, x, y);
+      const over = M._forest_over_button(x, y) === 1;
+      if (over !== overButton) {
+        overButton = over;
+        canvas.style.cursor = over ? BirdPointer : "default";
+      }
+      requestPaint();
+    });
+    canvas.addEventListener("pointerup", (e) => {
+      if (e.button !== 0) return;
+      const [x, y] = boardPoint(e);
+      M._forest_pointer(2, performance.now(), x, y);
+      reschedule();
+    });
+    canvas.addEventListener("pointercancel", () => {
+      M._forest_pointer(3, 0, 0, 0);
+      requestPaint();
+    });
+    const keyCode = (e) => (e.key === "Tab" ? 1 : e.key === " " ? 2 : e.key === "Enter" ? 3 : 0);
+    canvas.addEventListener("keydown", (e) => {
+      const code = keyCode(e);
+      if (!code) return;
+      e.preventDefault();  // Tab moves among the three buttons, as in the desktop window
+      M._forest_key(1, performance.now(), code, e.shiftKey ? 1 : 0, e.repeat ? 1 : 0);
+      reschedule();
+    });
+    canvas.addEventListener("keyup", (e) => {
+      const code = keyCode(e);
+      if (!code) return;
+      M._forest_key(0, performance.now(), code, 0, 0);
+      reschedule();
+    });
+    canvas.addEventListener("blur", () => {
+      M._forest_blur();
+      requestPaint();
+    });
+    // Back from the background: catch up at once (missed periods are skipped, not replayed).
+    document.addEventListener("visibilitychange", () => {
+      if (!document.hidden && !M._forest_ended()) reschedule();
+    });
+    window.addEventListener("resize", layout);
+    document.getElementById("again").addEventListener("click", () => {
+      board.classList.remove("ended");
+      document.body.dataset.state = "ready";
+      newGame();
+      canvas.focus();
+    });
+  }
+
+  function newGame() {
+    const seed = params.has("seed") ? Number(params.get("seed")) : -1;
+    M.ccall("forest_new_game", null, ["number", "string", "number"],
+            [seed, params.get("draws") || "", performance.now()]);
+    M._forest_repaint_all();
+    requestPaint();
+    reschedule();
+  }
+
+  async function boot() {
+    board = document.getElementById("board");
+    canvas = document.getElementById("canvas");
+    ctx = canvas.getContext("2d", { alpha: false });
+    const spriteLoads = Object.entries(Sprites).map(([id, name]) =>
+      loadImage(`pictures/${name}.gif`).then((img) => { sprites[id] = img; }));
+    const [module] = await Promise.all([
+      createForestModule(),
+      loadImage("pictures/background0.webp").then((img) => { backgrounds[0] = img; }),
+      Promise.all(Faces.map((f) => document.fonts.load(f, "森"))),
+      ...spriteLoads,
+    ]);
+    M = module;
+    document.getElementById("loading").remove();
+    listen();
+    layout();
+    newGame();
+    canvas.focus();
+    // The rest is needed only later: the other sceneries, and the cues for after Start.
+    page.sound.fetchAll();
+    for (let k = 1; k < 10; k++) {
+      loadImage(`pictures/background${k}.jpg`).then((img) => {
+        backgrounds[k] = img;
+        if (M._forest_board_background() === k) {
+          M._forest_repaint_all();
+          requestPaint();
+        }
+      });
+    }
+  }
+
+  page.boot = () => boot().catch((e) => {
+    document.body.dataset.state = "failed";
+    const note = document.getElementById("loading");
+    if (note) note.textContent = "読み込めませんでした: " + e;
+    console.error(e);
+  });
+  page.stats = stats;
+  page.boardState = () => (M ? M.UTF8ToString(M._forest_board_state()) : "");
+  return page;
+})();
