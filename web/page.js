@@ -77,7 +77,8 @@ const ForestPage = (() => {
       ctx.fill();
     },
     sprite(id, x, y, w, h) {
-      const img = sprites[id];
+      // Pictures 1 to 10 are the backgrounds (the scenery's thumbnails), the rest sprites.
+      const img = id >= 1 && id <= 10 ? backgrounds[id - 1] || backgrounds[0] : sprites[id];
       if (!img) return;
       ctx.imageSmoothingEnabled = false;  // the desktop scales sprites by nearest pixel
       ctx.drawImage(img, x, y, w, h);
@@ -116,8 +117,10 @@ const ForestPage = (() => {
     buffers: new Map(),
     voices: new Map(),
     waiting: new Set(),
+    fetched: null,
+    // The cue files, fetched once the board is up; decoded only after Start.
     fetchAll() {
-      return Promise.all(Cues.map((name) => fetch("sounds/" + name)
+      this.fetched = Promise.all(Cues.map((name) => fetch("sounds/" + name)
         .then((r) => (r.ok ? r.arrayBuffer() : null))
         .then((b) => { if (b) this.bytes.set(name, b); })
         .catch(() => {})));
@@ -130,13 +133,16 @@ const ForestPage = (() => {
       }
       this.ctx = new AudioContext();
       this.ctx.resume();
-      for (const [name, bytes] of this.bytes) {
-        this.ctx.decodeAudioData(bytes).then((buffer) => {
-          this.buffers.set(name, buffer);
-          if (this.waiting.delete(name)) this.play(name);
-        }).catch(() => {});
-      }
-      this.bytes.clear();  // decoded once; the bytes are not needed again
+      if (!this.fetched) this.fetchAll();
+      this.fetched.then(() => {
+        for (const [name, bytes] of this.bytes) {
+          this.ctx.decodeAudioData(bytes).then((buffer) => {
+            this.buffers.set(name, buffer);
+            if (this.waiting.delete(name)) this.play(name);
+          }).catch(() => {});
+        }
+        this.bytes.clear();  // decoded once; the bytes are not needed again
+      });
     },
     play(name) {
       if (!this.ctx) return;
@@ -353,6 +359,9 @@ const ForestPage = (() => {
     console.error(e);
   });
   page.stats = stats;
+  page.wasmBytes = () => (M ? M.HEAP8.length : 0);
+  // Paints what changed at once, so that the canvas and boardState() tell the same moment.
+  page.paintNow = () => { if (M) M._forest_paint(); };
   page.boardState = () => (M ? M.UTF8ToString(M._forest_board_state()) : "");
   return page;
 })();
