@@ -22,7 +22,7 @@ const ForestPage = (() => {
   const widths = new Map();
   const backgrounds = [];
   const sprites = [];
-  const stats = { frames: 0, firstBoardMs: 0 };
+  const stats = { frames: 0, wakes: 0, firstBoardMs: 0 };
 
   const css = (c) => "#" + c.toString(16).padStart(6, "0");
 
@@ -88,10 +88,8 @@ const ForestPage = (() => {
       fonts[slot] = `${italic ? "italic " : ""}${bold ? "700 " : "400 "}${px}px "${family}", sans-serif`;
     },
     text(slot, s, c, x, y) {
-      ctx.font = fonts[slot];
-      ctx.fillStyle = css(c);
-      ctx.textBaseline = "alphabetic";
-      ctx.fillText(s, x, y);
+      const t = caption(slot, s, c);
+      ctx.drawImage(t.canvas, x - t.left, y - t.ascent, t.width, t.height);
     },
     textWidth(slot, s) {
       const key = slot + "\n" + s;
@@ -109,6 +107,39 @@ const ForestPage = (() => {
       return Math.max(0, Math.ceil(ctx.measureText(s).actualBoundingBoxDescent));
     },
   };
+
+  // A caption rendered once per (font, colour, text) at the device's scale and kept, as the
+  // desktop keeps its rendered captions: the reels' big brush glyphs cost much to draw
+  // anew. Offsets are whole board pixels, so the picture lands on device pixels exactly.
+  const captions = new Map();
+  function caption(slot, s, c) {
+    const key = `${slot}\n${c}\n${s}`;
+    let t = captions.get(key);
+    if (t) {
+      captions.delete(key);  // the most recently used go last
+      captions.set(key, t);
+      return t;
+    }
+    ctx.font = fonts[slot];
+    const m = ctx.measureText(s);
+    const left = Math.ceil(m.actualBoundingBoxLeft) + 2;
+    const ascent = Math.ceil(m.actualBoundingBoxAscent) + 2;
+    const width = left + Math.ceil(Math.max(m.width, m.actualBoundingBoxRight)) + 4;
+    const height = ascent + Math.ceil(m.actualBoundingBoxDescent) + 2;
+    const canvas = document.createElement("canvas");
+    canvas.width = Math.ceil(width * scale);
+    canvas.height = Math.ceil(height * scale);
+    const g = canvas.getContext("2d");
+    g.scale(scale, scale);
+    g.font = fonts[slot];
+    g.fillStyle = css(c);
+    g.textBaseline = "alphabetic";
+    g.fillText(s, left, ascent);
+    t = { canvas, left, ascent, width: canvas.width / scale, height: canvas.height / scale };
+    captions.set(key, t);
+    if (captions.size > 192) captions.delete(captions.keys().next().value);
+    return t;
+  }
 
   // --- Sound: nothing is made before Start, whose click creates the audio context.
   page.sound = {
@@ -181,6 +212,7 @@ const ForestPage = (() => {
   // --- The clock: timers from setTimeout on the real clock, paints on animation frames.
   function wake() {
     timer = 0;
+    stats.wakes++;
     const due = M._forest_advance(performance.now());
     schedule(due);
     afterChange();
@@ -239,6 +271,7 @@ const ForestPage = (() => {
     scale = canvas.width / BoardWidth;
     ctx.setTransform(scale, 0, 0, canvas.height / BoardHeight, 0, 0);
     ctx.imageSmoothingQuality = "high";
+    captions.clear();  // rendered for the old scale
     M._forest_repaint_all();
     requestPaint();
     // A move to a screen of another pixel ratio comes as no resize.
