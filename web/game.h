@@ -22,7 +22,11 @@ class Game {
     // Repaints what changed; whether anything was.
     bool paint();
     bool needsPaint() const;
-    void repaintAll() { painter_.invalidateAll(); }
+    // The canvas was cleared (a new size): everything is painted again on the next frame.
+    void repaintAll() {
+        painter_.invalidateAll();
+        buttonsChanged_ = true;
+    }
 
     void pointerDown(double pageNow, int x, int y);
     void pointerMove(int x, int y) {

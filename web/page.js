@@ -261,21 +261,30 @@ const ForestPage = (() => {
 
   // --- Layout: the board as large as fits the window, never larger than its own size,
   // at the device's pixel ratio so that it is sharp.
+  let laidOut = false, watchedRatio = 0;
   function layout() {
     const dpr = window.devicePixelRatio || 1;
     const fit = Math.min(1, window.innerWidth / BoardWidth, window.innerHeight / BoardHeight);
     canvas.style.width = `${BoardWidth * fit}px`;
     canvas.style.height = `${BoardHeight * fit}px`;
-    canvas.width = Math.round(BoardWidth * fit * dpr);
-    canvas.height = Math.round(BoardHeight * fit * dpr);
-    scale = canvas.width / BoardWidth;
-    ctx.setTransform(scale, 0, 0, canvas.height / BoardHeight, 0, 0);
-    ctx.imageSmoothingQuality = "high";
-    captions.clear();  // rendered for the old scale
-    M._forest_repaint_all();
-    requestPaint();
+    const width = Math.round(BoardWidth * fit * dpr), height = Math.round(BoardHeight * fit * dpr);
+    // A new size clears the canvas: it is painted again whole. The same size keeps it.
+    if (!laidOut || width !== canvas.width || height !== canvas.height) {
+      laidOut = true;
+      canvas.width = width;
+      canvas.height = height;
+      scale = width / BoardWidth;
+      ctx.setTransform(scale, 0, 0, height / BoardHeight, 0, 0);
+      ctx.imageSmoothingQuality = "high";
+      captions.clear();  // rendered for the old scale
+      M._forest_repaint_all();
+      requestPaint();
+    }
     // A move to a screen of another pixel ratio comes as no resize.
-    matchMedia(`(resolution: ${dpr}dppx)`).addEventListener("change", layout, { once: true });
+    if (dpr !== watchedRatio) {
+      watchedRatio = dpr;
+      matchMedia(`(resolution: ${dpr}dppx)`).addEventListener("change", layout, { once: true });
+    }
   }
 
   function boardPoint(e) {

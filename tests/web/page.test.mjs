@@ -41,16 +41,18 @@ function bmpReader(file) {
 }
 
 // The canvas as the board sees it: pixels at the device's ratio, read at board pixel (x, y).
-async function grab(page) {
-  const { width, height, pixels, state } = await page.evaluate(() => {
-    ForestPage.paintNow();
+// paint: paint what changed first, so the canvas and the board state tell the same moment;
+// without it, the canvas as the page's own frames left it.
+async function grab(page, { paint = true } = {}) {
+  const { width, height, pixels, state } = await page.evaluate((paintFirst) => {
+    if (paintFirst) ForestPage.paintNow();
     const c = document.getElementById("canvas");
     const bytes = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
     let binary = "";
     for (let i = 0; i < bytes.length; i += 0x8000)
       binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return { width: c.width, height: c.height, pixels: btoa(binary), state: ForestPage.boardState() };
-  });
+  }, paint);
   const data = Buffer.from(pixels, "base64");
   const ratio = width / 709;
   const at = (x, y) => {
@@ -89,7 +91,9 @@ async function clickButton(page, name) {
 }
 
 async function shoot(page, name) {
-  if (shots) await (await page.$("#board")).screenshot({ path: join(shots, name) });
+  if (!shots) return;
+  const box = await (await page.$("#board")).boundingBox();
+  await page.screenshot({ path: join(shots, name), clip: box, captureBeyondViewport: false });
 }
 
 describe("the page", { timeout: 180000 }, () => {
@@ -171,7 +175,9 @@ describe("the page", { timeout: 180000 }, () => {
     await page.waitForFunction(() => document.getElementById("canvas").width < 709);
     const box = await (await page.$("#canvas")).boundingBox();
     assert.ok(box.width <= 400 && box.height <= 360, `the board fits: ${box.width} × ${box.height}`);
-    board = await grab(page);
+    // The new size cleared the canvas; the page's next frames paint it whole by themselves.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    board = await grab(page, { paint: false });
     assert.deepEqual(board.at(Reels[0].x + 10, Reels[0].y + 10), LightYellow);
     const k = box.width / 709, b = Button.Start;
     await page.mouse.click(box.x + (b.x + b.w / 2) * k, box.y + (b.y + b.h / 2) * k);
