@@ -18,7 +18,8 @@ Game::Game(std::unique_ptr<RandomSource> random, std::string homePage, double pa
 double Game::advance(double pageNow) {
     if (ended()) return -1;
     const Millis t = std::max(static_cast<Millis>(pageNow - origin_), form_.now());
-    form_.engine().advanceTo(t, TimerEngine::Catchup::SkipMissed);
+    const std::uint64_t fired = form_.engine().advanceTo(t, TimerEngine::Catchup::SkipMissed);
+    mostFirings_ = std::max(mostFirings_, fired);
     if (ended()) {
         WebSound::stopAll();
         return -1;

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "board/game_form.h"
 #include "web/buttons.h"
@@ -45,6 +47,9 @@ class Game {
         buttonsChanged_ = true;
     }
 
+    // The most timer firings one advance() has made since the last call (a burst shows here).
+    std::uint64_t takeMostFirings() { return std::exchange(mostFirings_, 0); }
+
     bool started() const { return !form_.enabled(StartButton); }
     bool ended() const { return form_.closeRequested(); }
     const GameForm& form() const { return form_; }
@@ -62,6 +67,7 @@ class Game {
     Painter painter_;
     double origin_;
     bool buttonsChanged_ = true;
+    std::uint64_t mostFirings_ = 0;
 };
 
 }  // namespace forest::web

@@ -131,6 +131,10 @@ EMSCRIPTEN_KEEPALIVE int forest_ended() {
     return game && game->ended() ? 1 : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE double forest_most_firings() {
+    return game ? static_cast<double>(game->takeMostFirings()) : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int forest_board_background() {
     return game ? game->form().background() : 0;
 }

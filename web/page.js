@@ -26,10 +26,11 @@ const ForestPage = (() => {
 
   const css = (c) => "#" + c.toString(16).padStart(6, "0");
 
+  // Pictures are kept decoded: drawing them each frame must not decode them again.
   function loadImage(src) {
     const img = new Image();
     img.src = src;
-    return img.decode().then(() => img);
+    return img.decode().then(() => createImageBitmap(img));
   }
 
   // --- Drawing, called from the module.
@@ -43,12 +44,21 @@ const ForestPage = (() => {
     endClip() { ctx.restore(); },
     background(k, x, y, w, h) {
       const img = backgrounds[k] || backgrounds[0];
-      if (!img || x + w > img.naturalWidth || y + h > img.naturalHeight) {
+      if (!img || x + w > img.width || y + h > img.height) {
         ctx.fillStyle = FaceColour;
         ctx.fillRect(x, y, w, h);
       }
-      // The whole picture under the clip: a part repainted looks as the whole board does.
-      if (img) ctx.drawImage(img, 0, 0);
+      if (!img) return;
+      if (Number.isInteger(scale)) {
+        // Whole device pixels to a board pixel: copy just the part, pixels not smoothed,
+        // so that a part repainted looks exactly as the whole board does.
+        const cw = Math.min(w, img.width - x), ch = Math.min(h, img.height - y);
+        ctx.imageSmoothingEnabled = false;
+        if (cw > 0 && ch > 0) ctx.drawImage(img, x, y, cw, ch, x, y, cw, ch);
+        ctx.imageSmoothingEnabled = true;
+      } else {
+        ctx.drawImage(img, 0, 0);  // smoothed: the whole picture under the clip, for the same reason
+      }
     },
     fill(x, y, w, h, c) {
       ctx.fillStyle = css(c);
@@ -402,6 +412,7 @@ const ForestPage = (() => {
   });
   page.stats = stats;
   page.wasmBytes = () => (M ? M.HEAP8.length : 0);
+  page.mostFirings = () => (M ? M._forest_most_firings() : 0);
   // Paints what changed at once, so that the canvas and boardState() tell the same moment.
   page.paintNow = () => { if (M) M._forest_paint(); };
   page.boardState = () => (M ? M.UTF8ToString(M._forest_board_state()) : "");

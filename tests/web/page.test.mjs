@@ -210,6 +210,25 @@ describe("the page", { timeout: 180000 }, () => {
     await page.close();
   });
 
+  test("a tab frozen in the background catches up without a burst of firings", async () => {
+    const page = await open(chromium.browser, server, "?seed=2");
+    await page.keyboard.press("Enter");
+    await new Promise((r) => setTimeout(r, 1500));
+    const cdp = await page.createCDPSession();
+    const playing = await page.evaluate(() => ForestPage.mostFirings());
+    await cdp.send("Page.setWebLifecycleState", { state: "frozen" });
+    await new Promise((r) => setTimeout(r, 4000));
+    await cdp.send("Page.setWebLifecycleState", { state: "active" });
+    await new Promise((r) => setTimeout(r, 1000));
+    // Four seconds of 30 ms reel steps would be over a hundred firings if replayed; each
+    // timer fires once at most instead, then keeps its period from the time it came back.
+    const back = await page.evaluate(() => ForestPage.mostFirings());
+    assert.ok(playing > 0 && back > 0, `timers fired (${playing}, ${back})`);
+    assert.ok(back <= 12, `${back} firings in one catch-up`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test("a scripted super reach shows the group's sprites over the reels", async () => {
     const page = await open(chromium.browser, server, `?seed=3&draws=${SuperGroupDraws}`);
     await clickButton(page, "Start");
