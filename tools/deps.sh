@@ -6,7 +6,7 @@ build_pkgs=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev
   fonts-ipafont-gothic fonts-klee fonts-rocknroll fonts-noto-cjk)
 test_pkgs=(xvfb xfwm4 dbus-daemon x11-utils desktop-file-utils xdotool imagemagick sox libsox-fmt-mp3 python3 procps
-  emscripten nodejs chromium python3-fonttools python3-brotli)
+  emscripten nodejs chromium python3-fonttools python3-brotli webp)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-}" = "--test" ]; then want+=("${test_pkgs[@]}"); fi

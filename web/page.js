@@ -17,7 +17,7 @@ const ForestPage = (() => {
   let M = null;  // the module
   let canvas = null, ctx = null, board = null;
   let scale = 1;
-  let timer = 0, frame = 0, overButton = false;
+  let timer = 0, frame = 0, overButton = false, soundArmed = false;
   const fonts = [];
   const widths = new Map();
   const backgrounds = [];
@@ -252,7 +252,11 @@ const ForestPage = (() => {
 
   function afterChange() {
     requestPaint();
-    if (M._forest_started() && !page.sound.ctx) page.sound.unlock();
+    // Once a game, within the click on Start: the audio context is created or woken.
+    if (!soundArmed && M._forest_started()) {
+      soundArmed = true;
+      page.sound.unlock();
+    }
     if (M._forest_ended() && !board.classList.contains("ended")) {
       schedule(-1);
       page.sound.stopAll();
@@ -365,6 +369,7 @@ const ForestPage = (() => {
   }
 
   function newGame() {
+    soundArmed = false;
     const seed = params.has("seed") ? Number(params.get("seed")) : -1;
     M.ccall("forest_new_game", null, ["number", "string", "number"],
             [seed, params.get("draws") || "", performance.now()]);

@@ -325,6 +325,8 @@ describe("the page", { timeout: 180000 }, () => {
     await page.waitForFunction(() => document.body.dataset.state === "ready");
     const board = await grab(page);
     assert.ok(board.count(Button.Start, Black, 0) > 20, "Start can be clicked again");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => ForestPage.sound.ctx.state === "running", { timeout: 5000 });
     assert.deepEqual(page.errors, []);
     await page.close();
   });
