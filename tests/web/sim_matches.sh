@@ -7,7 +7,7 @@
 set -euo pipefail
 native=$(realpath "$1")
 wasm=$(realpath "$2")
-catalogue=$3
+catalogue=$(realpath -m "$3")
 work=$(mktemp -d "${TMPDIR:-/tmp}/forest-web-sim.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
