@@ -151,6 +151,13 @@ describe("the page", { timeout: 180000 }, () => {
     assert.ok(checked > 1000, `${checked} background probes`);
     assert.equal(off, 0, `${off} of ${checked} background probes differ from the picture`);
 
+    // The bird is the pointer over the buttons, the arrow elsewhere.
+    const cursor = () => page.evaluate(() => document.getElementById("canvas").style.cursor);
+    await page.mouse.move(Button.HP.x + 10 + 158, Button.HP.y + 10 + 40);
+    assert.match(await cursor(), /bird32\.png/);
+    await page.mouse.move(300 + 158, 500 + 40);
+    assert.equal(await cursor(), "default");
+
     // Nothing moves and nothing sounds before Start.
     await new Promise((r) => setTimeout(r, 1000));
     const later = await grab(page);
