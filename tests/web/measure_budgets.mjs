@@ -110,8 +110,6 @@ try {
   }
   console.log(`JS heap used over ${minutes} min of play, after a collection each minute: ${samples.map((s) => mb(s.js)).join(" → ")}`);
   console.log(`wasm memory: ${mb(samples[0].wasm)} at the start, ${mb(samples[samples.length - 1].wasm)} at the end`);
-  const played = await page.evaluate(() => ForestPage.boardState().split("\n").find((l) => l.includes("Date1(1)")));
-  console.log(`board after the run: ${played}`);
 } finally {
   await close();
   await server.close();
