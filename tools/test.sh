@@ -16,6 +16,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 echo "== sanitised build (ASan + UBSan)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFOREST_SANITIZE=ON -DFOREST_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-# The end-to-end tests drive the real window; they ran in the plain build.
+# The end-to-end and browser tests drive the real window and the web build; they ran in the
+# plain build.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'e2e|web'

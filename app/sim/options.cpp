@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace forest::sim {
 
@@ -41,6 +43,44 @@ const char* const Usage =
     "  3  the draws file ran out before the last spin ended (the report covers the run so far)\n"
     "  4  an invariant of the machine was broken (builds with FOREST_INVARIANTS)\n"
     "  5  writing an output failed (disk full, closed pipe): the message names the file\n";
+
+namespace {
+
+// A number as other programs write it: 0.25, 9.5546e-05. The browser build's standard library
+// has no floating-point from_chars yet: there the characters are checked here and strtod,
+// correctly rounded too, converts them.
+bool parseNumber(std::string_view text, double& v) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+#else
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && text[i] == '-') ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != text.size()) return false;
+    const std::string copy(text);
+    v = std::strtod(copy.c_str(), nullptr);
+    return std::isfinite(v);
+#endif
+}
+
+}  // namespace
 
 Options parseOptions(std::span<const std::string_view> args) {
     Options o;
@@ -105,10 +145,7 @@ std::vector<double> readDraws(std::istream& in, const std::string& name) {
             text.remove_prefix(1);
         const std::string where = name + ":" + std::to_string(n) + ": ";
         double v = 0;
-        const auto [end, ec] =
-            std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-            !std::isfinite(v)) {
+        if (text.empty() || !parseNumber(text, v)) {
             throw DrawsFileError(where + "'" + quoteSafely(text) + "' is not a number");
         }
         if (!(v >= 0 && v < 1)) {

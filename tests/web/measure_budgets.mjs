@@ -1,0 +1,116 @@
+// Measures the page's budgets in headless Chromium and prints them: what the whole page
+// transfers, the time from navigation to the first board, the CPU of play, and the JS heap
+// over a long play. Reports only; it asserts nothing.
+//   node tests/web/measure_budgets.mjs SITE_DIR [--minutes M] [--cpu-seconds S]
+import { readdirSync, readFileSync } from "node:fs";
+import { launch } from "./browser.mjs";
+import { serve } from "./server.mjs";
+
+const args = process.argv.slice(2);
+const site = args[0];
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? Number(args[i + 1]) : fallback;
+};
+const minutes = option("--minutes", 10);
+const cpuSeconds = option("--cpu-seconds", 30);
+if (!site) {
+  console.error("usage: measure_budgets.mjs SITE_DIR [--minutes M] [--cpu-seconds S]");
+  process.exit(2);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// CPU seconds used so far by a process and all its descendants (the browser's processes).
+function cpuOfTree(root) {
+  const tick = 100;  // USER_HZ on Linux
+  const children = new Map();
+  const times = new Map();
+  for (const d of readdirSync("/proc")) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = readFileSync(`/proc/${d}/stat`, "utf8");
+      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      const ppid = +f[1];
+      times.set(+d, (+f[11] + +f[12]) / tick);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(+d);
+    } catch { /* gone */ }
+  }
+  let total = 0;
+  const walk = (pid) => {
+    total += times.get(pid) || 0;
+    for (const c of children.get(pid) || []) walk(c);
+  };
+  walk(root);
+  return total;
+}
+
+async function metrics(cdp) {
+  const { metrics: list } = await cdp.send("Performance.getMetrics");
+  return Object.fromEntries(list.map((m) => [m.name, m.value]));
+}
+
+const server = await serve(site);
+const { browser, close } = await launch();
+const pid = browser.process().pid;
+const mb = (b) => (b / 1e6).toFixed(2) + " MB";
+
+try {
+  // 1. Weight and time to the first board, five fresh loads.
+  const firsts = [];
+  let transferred = 0, requests = 0;
+  for (let run = 0; run < 5; run++) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+    let bytes = 0, count = 0;
+    cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; count++; });
+    await page.goto(server.url, { waitUntil: "networkidle0" });
+    await page.waitForFunction(() => document.body.dataset.state === "ready");
+    const first = await page.evaluate(() => performance.getEntriesByName("forest-first-board")[0].startTime);
+    firsts.push(first);
+    if (run === 0) { transferred = bytes; requests = count; }
+    await context.close();
+  }
+  firsts.sort((a, b) => a - b);
+  console.log(`page weight: ${mb(transferred)} transferred in ${requests} requests (everything the page loads before and after the first board)`);
+  console.log(`first board after navigation: median ${firsts[2].toFixed(0)} ms (runs: ${firsts.map((f) => f.toFixed(0)).join(", ")})`);
+
+  // 2. CPU while spinning: Start, let play settle, then measure.
+  const page = await browser.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send("Performance.enable");
+  await page.goto(server.url + "?seed=1");
+  await page.waitForFunction(() => document.body.dataset.state === "ready");
+  await page.mouse.click(652 + 22 + 158, 164 + 12 + 40);
+  await sleep(3000);
+  const m0 = await metrics(cdp);
+  const c0 = cpuOfTree(pid);
+  const t0 = Date.now();
+  await sleep(cpuSeconds * 1000);
+  const m1 = await metrics(cdp);
+  const c1 = cpuOfTree(pid);
+  const wall = (Date.now() - t0) / 1000;
+  console.log(`CPU while playing (${cpuSeconds} s): page's main thread ${(100 * (m1.TaskDuration - m0.TaskDuration) / wall).toFixed(1)} % of a core, all Chromium processes ${(100 * (c1 - c0) / wall).toFixed(1)} % of a core`);
+
+  // 3. The JS heap over a long play, after a collection at each sample.
+  const heap = async () => {
+    await cdp.send("HeapProfiler.collectGarbage");
+    const m = await metrics(cdp);
+    const wasm = await page.evaluate(() => ForestPage.wasmBytes());
+    return { js: m.JSHeapUsedSize, wasm };
+  };
+  await cdp.send("HeapProfiler.enable");
+  const samples = [await heap()];
+  for (let k = 1; k <= minutes; k++) {
+    await sleep(60000);
+    samples.push(await heap());
+  }
+  console.log(`JS heap used over ${minutes} min of play, after a collection each minute: ${samples.map((s) => mb(s.js)).join(" → ")}`);
+  console.log(`wasm memory: ${mb(samples[0].wasm)} at the start, ${mb(samples[samples.length - 1].wasm)} at the end`);
+} finally {
+  await close();
+  await server.close();
+}

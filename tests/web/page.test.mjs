@@ -1,0 +1,340 @@
+// The page in headless Chromium: the first board as the desktop paints it, play with sound
+// after Start, the sprites of a scripted super reach, End and a new start.
+//   SITE=build-web/site [SHOTS=folder] node --test page.test.mjs
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { launch } from "./browser.mjs";
+import { serve } from "./server.mjs";
+
+const site = process.env.SITE;
+const shots = process.env.SHOTS;
+const here = new URL(".", import.meta.url).pathname;
+const pictures = join(here, "..", "..", "assets", "pictures");
+
+// Board colours as RGB.
+const LightYellow = [255, 255, 128], Black = [0, 0, 0], Green = [0, 255, 0];
+const Navy = [0, 0, 128], DarkGreen = [0, 128, 0], Silver = [192, 192, 192], Blue = [0, 0, 255];
+const Magenta = [255, 0, 255], Purple = [192, 0, 192];
+const Reels = [0, 1, 2].map((k) => ({ x: (2700 + 1950 * k) / 15, y: 236, w: 89, h: 93 }));
+const Lamp = { x: 308, y: 8, w: 93, h: 85 };
+const Button = { HP: { x: 652, y: 128, w: 45, h: 25 }, Start: { x: 652, y: 164, w: 45, h: 25 },
+                 End: { x: 652, y: 196, w: 45, h: 25 } };
+// A super reach with the group notice ending in a jackpot: left reel "７", the right one
+// copies it, the lottery hits, the lamp is armed, the group notice is drawn.
+const SuperGroupDraws = [6.5 / 14, 1.5 / 12, 0.5 / 9, 1.5 / 15, 9.5 / 20].join(",");
+
+function near(a, b, tolerance = 0) {
+  return a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
+}
+
+// Background 0 as shipped, pixel (x, y) as RGB.
+function bmpReader(file) {
+  const d = readFileSync(file);
+  const offset = d.readUInt32LE(10), w = d.readInt32LE(18), h = d.readInt32LE(22);
+  const stride = (w * 3 + 3) & ~3;
+  return (x, y) => {
+    const at = offset + (h - 1 - y) * stride + x * 3;
+    return [d[at + 2], d[at + 1], d[at]];
+  };
+}
+
+// The canvas as the board sees it: pixels at the device's ratio, read at board pixel (x, y).
+// paint: paint what changed first, so the canvas and the board state tell the same moment;
+// without it, the canvas as the page's own frames left it.
+async function grab(page, { paint = true } = {}) {
+  const { width, height, pixels, state } = await page.evaluate((paintFirst) => {
+    if (paintFirst) ForestPage.paintNow();
+    const c = document.getElementById("canvas");
+    const bytes = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let binary = "";
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, pixels: btoa(binary), state: ForestPage.boardState() };
+  }, paint);
+  const data = Buffer.from(pixels, "base64");
+  const ratio = width / 709;
+  const at = (x, y) => {
+    const i = (Math.floor((y + 0.5) * ratio) * width + Math.floor((x + 0.5) * ratio)) * 4;
+    return [data[i], data[i + 1], data[i + 2]];
+  };
+  const count = (r, colour, tolerance) => {
+    let n = 0;
+    for (let y = r.y; y < r.y + r.h; y++)
+      for (let x = r.x; x < r.x + r.w; x++) if (near(at(x, y), colour, tolerance)) n++;
+    return n;
+  };
+  return { width, height, at, count, elements: parseState(state) };
+}
+
+function parseState(state) {
+  return state.split("\n").filter((l) => /^\d/.test(l)).map((l) => {
+    const [slot, name, kind, x, y, w, h, ...caption] = l.split(" ");
+    return { slot: +slot, name, kind, x: +x, y: +y, w: +w, h: +h, caption: caption.join(" ") };
+  });
+}
+
+async function open(browser, server, query = "") {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(server.url + query);
+  await page.waitForFunction(() => document.body.dataset.state === "ready", { timeout: 30000 });
+  page.errors = errors;
+  return page;
+}
+
+async function clickButton(page, name) {
+  const b = Button[name];
+  await page.mouse.click(b.x + b.w / 2 + 158, b.y + b.h / 2 + 40);  // board at (158, 40) in 1024 × 768
+}
+
+async function shoot(page, name) {
+  if (!shots) return;
+  const box = await (await page.$("#board")).boundingBox();
+  await page.screenshot({ path: join(shots, name), clip: box, captureBeyondViewport: false });
+}
+
+describe("the page", { timeout: 180000 }, () => {
+  let server, chromium;
+  before(async () => {
+    assert.ok(site, "SITE is the built page's folder");
+    server = await serve(site);
+    chromium = await launch();
+  });
+  after(async () => {
+    await chromium?.close();
+    await server?.close();
+  });
+
+  test("the first board matches the desktop's at its probe points", async () => {
+    const page = await open(chromium.browser, server);
+    const board = await grab(page);
+    assert.equal(board.width, 709);
+    for (const r of Reels) {
+      assert.deepEqual(board.at(r.x + 2, r.y + 2), LightYellow);
+      assert.deepEqual(board.at(r.x, r.y + r.h / 2), Black);
+      assert.deepEqual(board.at(r.x + r.w - 1, r.y + 2), Black);
+      assert.ok(board.count(r, Green, 8) > 300, "a green symbol on the reel");
+    }
+    const cx = Lamp.x + Lamp.w / 2, cy = Lamp.y + Lamp.h / 2;
+    assert.ok(near(board.at(cx, Lamp.y), Navy, 60), `lamp rim ${board.at(cx, Lamp.y)}`);
+    assert.deepEqual(board.at(cx, Lamp.y + 3), DarkGreen);
+    assert.deepEqual(board.at(cx - 38, cy), DarkGreen);
+    assert.notDeepEqual(board.at(Lamp.x + 1, Lamp.y + 2), DarkGreen);
+    assert.ok(board.count(Lamp, Silver, 8) > 200, "the letter on the lamp");
+
+    // Start has the focus frame; HP and End show their faces.
+    assert.deepEqual(board.at(Button.Start.x, Button.Start.y), Black);
+    assert.notDeepEqual(board.at(Button.End.x, Button.End.y), Black);
+    assert.ok(board.count(Button.HP, Magenta, 0) > 300);
+    assert.ok(board.count(Button.End, Purple, 0) > 300);
+    for (const name of ["Date1(0)", "Date1(1)", "Date1(9)", "Date1(19)", "Date1(21)"]) {
+      const e = board.elements.find((el) => el.name === name);
+      assert.ok(e && board.count(e, Blue, 40) > 4, `${name} in blue`);
+    }
+
+    // Where nothing is shown the shipped picture shows, pixel for pixel.
+    const background = bmpReader(join(pictures, "background0.bmp"));
+    const covered = (x, y) => board.elements.some((e) => x >= e.x - 1 && y >= e.y - 1 &&
+        x <= e.x + e.w && y <= e.y + e.h) ||
+      Object.values(Button).some((b) => x >= b.x - 1 && y >= b.y - 1 && x <= b.x + b.w && y <= b.y + b.h);
+    let checked = 0, off = 0;
+    for (let y = 3; y < 688; y += 17) {
+      for (let x = 3; x < 709; x += 13) {
+        if (covered(x, y)) continue;
+        checked++;
+        if (!near(board.at(x, y), background(x, y), 2)) off++;
+      }
+    }
+    assert.ok(checked > 1000, `${checked} background probes`);
+    assert.equal(off, 0, `${off} of ${checked} background probes differ from the picture`);
+
+    // The bird is the pointer over the buttons, the arrow elsewhere.
+    const cursor = () => page.evaluate(() => document.getElementById("canvas").style.cursor);
+    await page.mouse.move(Button.HP.x + 10 + 158, Button.HP.y + 10 + 40);
+    assert.match(await cursor(), /bird32\.png/);
+    await page.mouse.move(300 + 158, 500 + 40);
+    assert.equal(await cursor(), "default");
+
+    // Nothing moves and nothing sounds before Start.
+    await new Promise((r) => setTimeout(r, 1000));
+    const later = await grab(page);
+    for (const r of Reels) assert.equal(later.count(r, Green, 8), board.count(r, Green, 8));
+    assert.equal(await page.evaluate(() => ForestPage.sound.ctx), null);
+    await shoot(page, "web-initial.png");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("sharp at a device pixel ratio of 2; scaled down to fit a small window, clicks still land", async () => {
+    const page = await chromium.browser.newPage();
+    await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 2 });
+    await page.goto(server.url + "?seed=9");
+    await page.waitForFunction(() => document.body.dataset.state === "ready");
+    let board = await grab(page);
+    assert.equal(board.width, 1418, "the canvas has two device pixels to a board pixel");
+    for (const r of Reels) assert.deepEqual(board.at(r.x + 2, r.y + 2), LightYellow);
+    await shoot(page, "web-hidpi.png");
+
+    await page.setViewport({ width: 400, height: 360, deviceScaleFactor: 1 });
+    await page.waitForFunction(() => document.getElementById("canvas").width < 709);
+    const box = await (await page.$("#canvas")).boundingBox();
+    assert.ok(box.width <= 400 && box.height <= 360, `the board fits: ${box.width} × ${box.height}`);
+    // The new size cleared the canvas; the page's next frames paint it whole by themselves.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    board = await grab(page, { paint: false });
+    assert.deepEqual(board.at(Reels[0].x + 10, Reels[0].y + 10), LightYellow);
+    const k = box.width / 709, b = Button.Start;
+    await page.mouse.click(box.x + (b.x + b.w / 2) * k, box.y + (b.y + b.h / 2) * k);
+    await page.waitForFunction(() => ForestPage.sound.ctx !== null, { timeout: 5000 });
+    assert.deepEqual(page.errors ?? [], []);
+    await page.close();
+  });
+
+  test("Start makes the reels move and the audio context run", async () => {
+    const page = await open(chromium.browser, server, "?seed=7");
+    // The keyboard: Start has the focus; Enter clicks it.
+    await page.keyboard.press("Enter");
+    // The reels step through their symbols: many different faces within a few seconds.
+    const captions = new Set();
+    for (let i = 0; i < 100 && captions.size <= 5; i++) {
+      const elements = parseState(await page.evaluate(() => ForestPage.boardState()));
+      captions.add(elements.filter((e) => e.name.startsWith("Waku")).map((e) => e.caption).join(""));
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    assert.ok(captions.size > 5, `the reels showed only ${[...captions]} in 5 s`);
+    const audio = await page.evaluate(() => ForestPage.sound.ctx && ForestPage.sound.ctx.state);
+    assert.equal(audio, "running");
+    await page.waitForFunction(() => ForestPage.sound.buffers.size === 5, { timeout: 10000 });
+    const board = await grab(page);
+    // Start is greyed (no black caption) and the focus moved on to End.
+    assert.equal(board.count({ ...Button.Start, x: Button.Start.x + 3, y: Button.Start.y + 3,
+                               w: Button.Start.w - 6, h: Button.Start.h - 6 }, Black, 0), 0);
+    assert.deepEqual(board.at(Button.End.x, Button.End.y), Black);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("a tab frozen in the background catches up without a burst of firings", async () => {
+    const page = await open(chromium.browser, server, "?seed=2");
+    await page.keyboard.press("Enter");
+    await new Promise((r) => setTimeout(r, 1500));
+    const cdp = await page.createCDPSession();
+    const playing = await page.evaluate(() => ForestPage.mostFirings());
+    await cdp.send("Page.setWebLifecycleState", { state: "frozen" });
+    await new Promise((r) => setTimeout(r, 4000));
+    await cdp.send("Page.setWebLifecycleState", { state: "active" });
+    await new Promise((r) => setTimeout(r, 1000));
+    // Four seconds of 30 ms reel steps would be over a hundred firings if replayed; each
+    // timer fires once at most instead, then keeps its period from the time it came back.
+    const back = await page.evaluate(() => ForestPage.mostFirings());
+    assert.ok(playing > 0 && back > 0, `timers fired (${playing}, ${back})`);
+    assert.ok(back <= 12, `${back} firings in one catch-up`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("a scripted super reach shows the group's sprites over the reels", async () => {
+    const page = await open(chromium.browser, server, `?seed=3&draws=${SuperGroupDraws}`);
+    await clickButton(page, "Start");
+    // Wait until a sprite of the group stands wholly on the board.
+    await page.waitForFunction(() => ForestPage.boardState().split("\n").some((l) => {
+      const [, name, kind, x, , w] = l.split(" ");
+      return kind === "picture" && name.startsWith("Gun") && +x >= 0 && +x + +w <= 709;
+    }), { timeout: 60000, polling: 50 });
+    const Pictures = { "Gun(0)": "fish_left", "Gun(1)": "bird", "Gun(2)": "hibiscus",
+                       "Gun(3)": "butterfly", "Gun(4)": "squirrel", "Gun(5)": "morning_glories" };
+    // The sprites as shipped, decoded before the moment is taken.
+    await page.evaluate(async (pictures) => {
+      window.testSprites = {};
+      for (const [name, file] of Object.entries(pictures)) {
+        const img = new Image();
+        img.src = `pictures/${file}.gif`;
+        await img.decode();
+        window.testSprites[name] = img;
+      }
+    }, Pictures);
+    // One moment: the board painted and read without yielding to the page's own frames.
+    const result = await page.evaluate((buttons) => {
+      ForestPage.paintNow();
+      const ctx = document.getElementById("canvas").getContext("2d");
+      const lines = ForestPage.boardState().split("\n").map((l) => l.split(" "));
+      const out = [];
+      for (const [slot, name, kind, sx, sy, sw, sh] of lines) {
+        const x = +sx, y = +sy, w = +sw, h = +sh;
+        if (kind !== "picture" || !name.startsWith("Gun") || x < 0 || x + w > 709) continue;
+        // The sprite as the desktop scales it (nearest pixel), to compare with the canvas.
+        const probe = document.createElement("canvas");
+        probe.width = w;
+        probe.height = h;
+        const pc = probe.getContext("2d");
+        pc.imageSmoothingEnabled = false;
+        pc.drawImage(window.testSprites[name], 0, 0, w, h);
+        const s = pc.getImageData(0, 0, w, h).data;
+        const b = ctx.getImageData(x, y, w, h).data;  // device ratio 1 in this test
+        // Pixels under what stands in front of the sprite are left out.
+        const front = [...buttons, ...lines.filter((l) => +l[0] > +slot)
+          .map(([, , , fx, fy, fw, fh]) => ({ x: +fx, y: +fy, w: +fw, h: +fh }))];
+        const hidden = (px, py) => front.some((f) => px >= f.x && py >= f.y && px < f.x + f.w && py < f.y + f.h);
+        const differ = (i) => Math.abs(s[i] - b[i]) + Math.abs(s[i + 1] - b[i + 1]) + Math.abs(s[i + 2] - b[i + 2]) > 6;
+        let opaque = 0, same = 0, clear = 0, through = 0;
+        for (let i = 0; i < s.length; i += 4) {
+          if (hidden(x + (i / 4) % w, y + Math.floor(i / 4 / w))) continue;
+          if (s[i + 3] === 255) {
+            opaque++;
+            if (!differ(i)) same++;
+          } else if (s[i + 3] === 0) {
+            clear++;
+            if (differ(i)) through++;
+          }
+        }
+        out.push({ name, opaque, same, clear, through });
+      }
+      return out;
+    }, Object.values(Button));
+    assert.ok(result.length > 0, "a sprite on the board");
+    for (const r of result) {
+      assert.ok(r.opaque > 100 && r.same / r.opaque > 0.98, `${r.name}: ${r.same} of ${r.opaque} opaque pixels drawn`);
+      assert.ok(r.clear === 0 || r.through > 0, `${r.name}: what is under the clear pixels shows through`);
+    }
+    await shoot(page, "web-super-reach.png");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("End stops the machine and its sounds and offers a new start; HP opens a tab", async () => {
+    const page = await open(chromium.browser, server, "?seed=5");
+    // A touch on Start, then play for a while.
+    await page.touchscreen.tap(Button.Start.x + 20 + 158, Button.Start.y + 12 + 40);
+    await new Promise((r) => setTimeout(r, 1500));
+    const opened = new Promise((resolve) => chromium.browser.once("targetcreated", (t) => resolve(t.url())));
+    await clickButton(page, "HP");
+    assert.match(await opened, /^https?:\/\//);
+    await page.bringToFront();
+    await clickButton(page, "End");
+    await page.waitForFunction(() => document.body.dataset.state === "ended", { timeout: 5000 });
+    const ended = await page.evaluate(() => ({
+      shown: getComputedStyle(document.getElementById("ended")).display !== "none",
+      voices: ForestPage.sound.playing().length,
+      audio: ForestPage.sound.ctx && ForestPage.sound.ctx.state,
+      board: ForestPage.boardState(),
+    }));
+    assert.ok(ended.shown, "the ended notice is shown");
+    assert.equal(ended.voices, 0);
+    assert.notEqual(ended.audio, "running");
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal(await page.evaluate(() => ForestPage.boardState()), ended.board, "the machine stopped");
+    await shoot(page, "web-ended.png");
+
+    await page.click("#again");
+    await page.waitForFunction(() => document.body.dataset.state === "ready");
+    const board = await grab(page);
+    assert.ok(board.count(Button.Start, Black, 0) > 20, "Start can be clicked again");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => ForestPage.sound.ctx.state === "running", { timeout: 5000 });
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});

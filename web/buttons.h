@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+#include <optional>
+
+#include "board/game_form.h"
+#include "web/rect.h"
+
+namespace forest::web {
+
+// Keyboard focus and the pressed state of the three buttons, fed with the page's pointer
+// (mouse or touch) and key events in board pixels. An event yields at most one click.
+class Buttons {
+  public:
+    // Tab order.
+    static constexpr std::array<Group, 3> Order{Group::Start, Group::End, Group::Command1};
+    enum class Key { Tab, Space, Enter, Other };
+
+    struct Look {
+        bool focused = false;
+        bool pressed = false;
+        bool operator==(const Look&) const = default;
+    };
+
+    Look look(Group button) const;
+    static Rect rect(Group button);
+    static std::optional<Group> at(int x, int y);
+
+    std::optional<Group> pointerDown(const GameForm& form, int x, int y);
+    void pointerMove(int x, int y);
+    std::optional<Group> pointerUp(const GameForm& form, int x, int y);
+    // The pointer was taken away (a touch cancelled): no click.
+    void pointerCancel() { pointerDown_.reset(); }
+    std::optional<Group> keyDown(const GameForm& form, Key key, bool shift, bool repeat);
+    std::optional<Group> keyUp(const GameForm& form, Key key);
+    // The page lost the keyboard: a held button is let go without a click.
+    void blur();
+    // Moves the focus off a button that has been disabled (as Start is by its own click).
+    void follow(const GameForm& form);
+
+  private:
+    static std::size_t position(Group g);
+    void moveFocus(const GameForm& form, int step);
+
+    std::size_t focus_ = 0;  // index into Order
+    std::optional<Group> pointerDown_;
+    bool pointerInside_ = false;
+    std::optional<Group> keyDown_;  // the space bar holds this button down
+};
+
+}  // namespace forest::web

@@ -1,0 +1,21 @@
+# The page: the core behind a thin layer over the browser's canvas, audio and input.
+set(FOREST_HOME_PAGE "https://www.debian.org/" CACHE STRING "The address the HP button opens")
+
+add_executable(forest-spring-web
+  ${CMAKE_CURRENT_SOURCE_DIR}/buttons.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/faces.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/game.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/painter.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/services.cpp)
+target_include_directories(forest-spring-web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
+target_link_libraries(forest-spring-web PRIVATE forest_machine)
+target_compile_definitions(forest-spring-web PRIVATE FOREST_HOME_PAGE="${FOREST_HOME_PAGE}")
+forest_warnings(forest-spring-web)
+# A module the page instantiates itself once its fonts and pictures are in.
+target_link_options(forest-spring-web PRIVATE
+  -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createForestModule
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB -sFILESYSTEM=0
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']")
+set_target_properties(forest-spring-web PROPERTIES OUTPUT_NAME forest SUFFIX ".js")

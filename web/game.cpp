@@ -1,0 +1,84 @@
+#include "web/game.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "machine/machine.h"
+
+namespace forest::web {
+
+Game::Game(std::unique_ptr<RandomSource> random, std::string homePage, double pageNow)
+    : random_(std::move(random)),
+      homePage_(std::move(homePage)),
+      form_(Machine(), Services{random_.get(), &sound_, &shell_, nullptr}),
+      origin_(pageNow) {
+    form_.engine().setSleepIdlePolls(true);
+}
+
+double Game::advance(double pageNow) {
+    if (ended()) return -1;
+    const Millis t = std::max(static_cast<Millis>(pageNow - origin_), form_.now());
+    const std::uint64_t fired = form_.engine().advanceTo(t, TimerEngine::Catchup::SkipMissed);
+    mostFirings_ = std::max(mostFirings_, fired);
+    if (ended()) {
+        WebSound::stopAll();
+        return -1;
+    }
+    buttons_.follow(form_);
+    const auto due = form_.engine().nextDue();
+    return due ? origin_ + static_cast<double>(*due) : -1;
+}
+
+bool Game::needsPaint() const {
+    return buttonsChanged_ || form_.changedSlots().any() || form_.backgroundChanged();
+}
+
+bool Game::paint() {
+    buttonsChanged_ = false;
+    return !painter_.paint(form_, buttons_).empty();
+}
+
+void Game::click(Group button) {
+    switch (button) {
+        case Group::Start:
+            StartClick(form_);
+            break;
+        case Group::End:
+            EndClick(form_);
+            WebSound::stopAll();
+            break;
+        case Group::Command1:
+            Command1Click(form_, homePage_);
+            break;
+        default:
+            break;
+    }
+    buttons_.follow(form_);
+}
+
+// Input acts at the time it is handled: a timer it enables counts from now.
+void Game::pointerDown(double pageNow, int x, int y) {
+    advance(pageNow);
+    if (auto c = buttons_.pointerDown(form_, x, y)) click(*c);
+    buttonsChanged_ = true;
+}
+
+void Game::pointerUp(double pageNow, int x, int y) {
+    advance(pageNow);
+    if (auto c = buttons_.pointerUp(form_, x, y)) click(*c);
+    buttonsChanged_ = true;
+}
+
+void Game::keyDown(double pageNow, Buttons::Key key, bool shift, bool repeat) {
+    advance(pageNow);
+    if (auto c = buttons_.keyDown(form_, key, shift, repeat)) click(*c);
+    buttonsChanged_ = true;
+}
+
+void Game::keyUp(double pageNow, Buttons::Key key) {
+    advance(pageNow);
+    if (auto c = buttons_.keyUp(form_, key)) click(*c);
+    buttonsChanged_ = true;
+}
+
+}  // namespace forest::web

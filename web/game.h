@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "board/game_form.h"
+#include "web/buttons.h"
+#include "web/painter.h"
+#include "web/services.h"
+
+namespace forest::web {
+
+// One run of the machine on the page: the board, its buttons and its painter. The page
+// drives it with its real clock (ms since the page started) and its input events.
+class Game {
+  public:
+    Game(std::unique_ptr<RandomSource> random, std::string homePage, double pageNow);
+
+    // Runs the timers up to now, skipping missed periods as the desktop loop does (a tab
+    // that was in the background neither bursts nor drifts). Returns when the next timer is
+    // due on the page's clock, or a negative number if none is.
+    double advance(double pageNow);
+    // Repaints what changed; whether anything was.
+    bool paint();
+    bool needsPaint() const;
+    // The canvas was cleared (a new size): everything is painted again on the next frame.
+    void repaintAll() {
+        painter_.invalidateAll();
+        buttonsChanged_ = true;
+    }
+
+    void pointerDown(double pageNow, int x, int y);
+    void pointerMove(int x, int y) {
+        buttons_.pointerMove(x, y);
+        buttonsChanged_ = true;
+    }
+    void pointerUp(double pageNow, int x, int y);
+    void pointerCancel() {
+        buttons_.pointerCancel();
+        buttonsChanged_ = true;
+    }
+    void keyDown(double pageNow, Buttons::Key key, bool shift, bool repeat);
+    void keyUp(double pageNow, Buttons::Key key);
+    void blur() {
+        buttons_.blur();
+        buttonsChanged_ = true;
+    }
+
+    // The most timer firings one advance() has made since the last call (a burst shows here).
+    std::uint64_t takeMostFirings() { return std::exchange(mostFirings_, 0); }
+
+    bool started() const { return !form_.enabled(StartButton); }
+    bool ended() const { return form_.closeRequested(); }
+    const GameForm& form() const { return form_; }
+    const Painter& painter() const { return painter_; }
+
+  private:
+    void click(Group button);
+
+    std::unique_ptr<RandomSource> random_;
+    WebSound sound_;
+    WebShell shell_;
+    std::string homePage_;
+    GameForm form_;
+    Buttons buttons_;
+    Painter painter_;
+    double origin_;
+    bool buttonsChanged_ = true;
+    std::uint64_t mostFirings_ = 0;
+};
+
+}  // namespace forest::web

@@ -1,0 +1,165 @@
+// The page's entry points: the script calls these with its clock and its input events.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "board/random.h"
+#include "web/game.h"
+
+namespace {
+
+using namespace forest;
+using namespace forest::web;
+
+std::unique_ptr<Game> game;
+std::string answer;  // the last string handed to the script
+
+Buttons::Key keyOf(int code) {
+    switch (code) {
+        case 1:
+            return Buttons::Key::Tab;
+        case 2:
+            return Buttons::Key::Space;
+        case 3:
+            return Buttons::Key::Enter;
+        default:
+            return Buttons::Key::Other;
+    }
+}
+
+// "0.46,0.125,..." : the opening draws a test asks for; anything unreadable ends the list.
+ScriptedRandom parseDraws(const std::string& text) {
+    ScriptedRandom out;
+    std::istringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        try {
+            const double v = std::stod(item);
+            if (!(v >= 0 && v < 1)) break;
+            out.push(v);
+        } catch (const std::exception&) {
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+// A new run of the machine on a fresh board. seed < 0: from the browser's entropy.
+EMSCRIPTEN_KEEPALIVE void forest_new_game(double seed, const char* draws, double now) {
+    std::uint64_t s = 0;
+    if (seed >= 0) {
+        s = static_cast<std::uint64_t>(seed);
+    } else {
+        std::random_device device;
+        s = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }
+    std::unique_ptr<RandomSource> random;
+    const std::string script = draws != nullptr ? draws : "";
+    if (!script.empty()) {
+        random = std::make_unique<OpeningRandom>(parseDraws(script), s);
+    } else {
+        random = std::make_unique<SeededRandom>(s);
+    }
+    game.reset();  // its painter's fonts and the new one's are the same slots
+    game = std::make_unique<Game>(std::move(random), FOREST_HOME_PAGE, now);
+}
+
+EMSCRIPTEN_KEEPALIVE double forest_advance(double now) {
+    return game ? game->advance(now) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int forest_needs_paint() {
+    return game && game->needsPaint() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int forest_paint() {
+    return game && game->paint() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void forest_repaint_all() {
+    if (game) game->repaintAll();
+}
+
+EMSCRIPTEN_KEEPALIVE void forest_pointer(int type, double now, int x, int y) {
+    if (!game) return;
+    switch (type) {
+        case 0:
+            game->pointerDown(now, x, y);
+            break;
+        case 1:
+            game->pointerMove(x, y);
+            break;
+        case 2:
+            game->pointerUp(now, x, y);
+            break;
+        default:
+            game->pointerCancel();
+            break;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void forest_key(int down, double now, int code, int shift, int repeat) {
+    if (!game) return;
+    if (down != 0) {
+        game->keyDown(now, keyOf(code), shift != 0, repeat != 0);
+    } else {
+        game->keyUp(now, keyOf(code));
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void forest_blur() {
+    if (game) game->blur();
+}
+
+EMSCRIPTEN_KEEPALIVE int forest_over_button(int x, int y) {
+    return Buttons::at(x, y).has_value() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int forest_started() {
+    return game && game->started() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int forest_ended() {
+    return game && game->ended() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double forest_most_firings() {
+    return game ? static_cast<double>(game->takeMostFirings()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int forest_board_background() {
+    return game ? game->form().background() : 0;
+}
+
+// What is on the board, for tests: one line per shown picture or label, "slot kind x y w h
+// caption", and the background.
+EMSCRIPTEN_KEEPALIVE const char* forest_board_state() {
+    answer.clear();
+    if (!game) return answer.c_str();
+    const GameForm& form = game->form();
+    answer = "background " + std::to_string(form.background()) + "\n";
+    for (int s = 0; s < ElementCount; ++s) {
+        const ElementSpec& e = ElementTable[static_cast<std::size_t>(s)];
+        const Ref r{e.group, e.index};
+        if (e.kind == Kind::Register || e.kind == Kind::Button || !form.visible(r)) continue;
+        const Rect at = game->painter().rect(form, s);
+        answer += std::to_string(s) + " " + std::string(groupName(e.group)) + "(" +
+                  std::to_string(e.index) + ") " +
+                  (e.kind == Kind::Picture ? "picture "
+                   : e.kind == Kind::Lamp  ? "lamp "
+                                           : "label ") +
+                  std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.w) +
+                  " " + std::to_string(at.h) + " " + form.caption(r) + "\n";
+    }
+    return answer.c_str();
+}
+
+}  // extern "C"

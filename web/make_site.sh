@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Assembles the static folder of the page from the built module and the shipped assets.
+#   make_site.sh GAME_BUILD_DIR SITE_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=$1
+site=$2
+py=/usr/bin/python3  # Debian's, which has fontTools and brotli
+pictures=$root/assets/pictures
+
+rm -rf "$site"
+mkdir -p "$site/pictures" "$site/sounds" "$site/fonts" "$site/licences"
+cp "$here/index.html" "$here/page.js" "$build/forest.js" "$build/forest.wasm" "$site/"
+
+# Pictures: background 0 as lossless WebP (the BMP is 2.5 MB) and only the part the board
+# shows (its top-left 709 x 688 pixels: the page's board never grows past them); the rest
+# as shipped; the bird icon's 32-pixel image as the pointer, its 48-pixel one as the icon.
+"$py" "$here/tools/pictures.py" bmp-to-png "$pictures/background0.bmp" "$site/pictures/background0.png" 709 688
+cwebp -quiet -lossless -z 9 "$site/pictures/background0.png" -o "$site/pictures/background0.webp"
+rm "$site/pictures/background0.png"
+for k in 1 2 3 4 5 6 7 8 9; do cp "$pictures/background$k.jpg" "$site/pictures/"; done
+for f in fish_right fish_left bird hibiscus butterfly squirrel morning_glories; do
+  cp "$pictures/$f.gif" "$site/pictures/"
+done
+"$py" "$here/tools/pictures.py" ico-to-png "$pictures/bird.ico" 32 "$site/pictures/bird32.png"
+"$py" "$here/tools/pictures.py" ico-to-png "$pictures/bird.ico" 48 "$site/pictures/bird48.png"
+
+cp "$root"/assets/sounds/*.mp3 "$site/sounds/"
+
+# Fonts: the four faces, cut down to the characters the board can show. The brush face is
+# only ever asked for in bold: its SemiBold serves, as on the desktop.
+chars=$("$py" "$here/tools/characters.py" "$root")
+subset() { # source font-number output
+  "$py" -m fontTools.subset "$1" --font-number="$2" --text="$chars" --flavor=woff2 \
+    --output-file="$site/fonts/$3" 2>/dev/null
+}
+subset /usr/share/fonts/truetype/klee/KleeOne-SemiBold.ttf 0 kaisho-bold.woff2
+subset /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc 0 kakugo.woff2
+subset /usr/share/fonts/truetype/rocknroll/RocknRollOne-Regular.ttf 0 pop.woff2
+subset /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf 0 gothic.woff2
+cp /usr/share/doc/fonts-klee/copyright "$site/licences/font-klee-one.txt"
+cp /usr/share/doc/fonts-noto-cjk/copyright "$site/licences/font-noto-sans-cjk.txt"
+cp /usr/share/doc/fonts-rocknroll/copyright "$site/licences/font-rocknroll-one.txt"
+cp /usr/share/doc/fonts-ipafont-gothic/copyright "$site/licences/font-ipa-pgothic.txt"
+cp "$root"/assets/CREDITS-pictures.md "$root"/assets/CREDITS-sounds.md "$site/licences/"
+cp "$root"/assets/licences/* "$site/licences/"

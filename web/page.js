@@ -1,0 +1,425 @@
+"use strict";
+// The page around the machine: loads the fonts, pictures and cues, draws what the module
+// asks on the canvas at the device's pixel ratio, feeds it the real clock and the input,
+// and plays the cues through WebAudio.
+const ForestPage = (() => {
+  const BoardWidth = 709;
+  const BoardHeight = 688;
+  const FaceColour = "#f0f0f0";
+  const Cues = ["sto.mp3", "ri1.mp3", "ri2.mp3", "sai.mp3", "atari.mp3"];
+  const Sprites = { 11: "fish_right", 12: "fish_left", 13: "bird", 14: "hibiscus",
+                    15: "butterfly", 16: "squirrel", 17: "morning_glories" };
+  const Faces = ['700 16px "Forest Kaisho"', '16px "Forest Kakugo"',
+                 '16px "Forest Pop"', '16px "Forest Gothic"'];
+  const BirdPointer = 'url(pictures/bird32.png) 16 16, pointer';
+
+  const params = new URLSearchParams(location.search);
+  let M = null;  // the module
+  let canvas = null, ctx = null, board = null;
+  let scale = 1;
+  let timer = 0, frame = 0, overButton = false, soundArmed = false;
+  const fonts = [];
+  const widths = new Map();
+  const backgrounds = [];
+  const sprites = [];
+  const stats = { frames: 0, wakes: 0, firstBoardMs: 0 };
+
+  const css = (c) => "#" + c.toString(16).padStart(6, "0");
+
+  // Pictures are kept decoded: drawing them each frame must not decode them again.
+  function loadImage(src) {
+    const img = new Image();
+    img.src = src;
+    return img.decode().then(() => createImageBitmap(img));
+  }
+
+  // --- Drawing, called from the module.
+  const page = {
+    beginClip(x, y, w, h) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+    },
+    endClip() { ctx.restore(); },
+    background(k, x, y, w, h) {
+      const img = backgrounds[k] || backgrounds[0];
+      if (!img || x + w > img.width || y + h > img.height) {
+        ctx.fillStyle = FaceColour;
+        ctx.fillRect(x, y, w, h);
+      }
+      if (!img) return;
+      if (Number.isInteger(scale)) {
+        // Whole device pixels to a board pixel: copy just the part, pixels not smoothed,
+        // so that a part repainted looks exactly as the whole board does.
+        const cw = Math.min(w, img.width - x), ch = Math.min(h, img.height - y);
+        ctx.imageSmoothingEnabled = false;
+        if (cw > 0 && ch > 0) ctx.drawImage(img, x, y, cw, ch, x, y, cw, ch);
+        ctx.imageSmoothingEnabled = true;
+      } else {
+        ctx.drawImage(img, 0, 0);  // smoothed: the whole picture under the clip, for the same reason
+      }
+    },
+    fill(x, y, w, h, c) {
+      ctx.fillStyle = css(c);
+      ctx.fillRect(x, y, w, h);
+    },
+    dottedFrame(x, y, w, h, c) {
+      ctx.fillStyle = css(c);
+      for (let i = x; i < x + w; i += 2) {
+        ctx.fillRect(i, y, 1, 1);
+        ctx.fillRect(i, y + h - 1, 1, 1);
+      }
+      for (let j = y; j < y + h; j += 2) {
+        ctx.fillRect(x, j, 1, 1);
+        ctx.fillRect(x + w - 1, j, 1, 1);
+      }
+    },
+    lamp(x, y, w, h, fill, border, borderPixels) {
+      const r = Math.min(w, h) / 2, cx = x + w / 2, cy = y + h / 2;
+      ctx.fillStyle = css(border);
+      ctx.beginPath();
+      ctx.arc(cx, cy, r, 0, 2 * Math.PI);
+      ctx.fill();
+      ctx.fillStyle = css(fill);
+      ctx.beginPath();
+      ctx.arc(cx, cy, Math.max(0, r - borderPixels), 0, 2 * Math.PI);
+      ctx.fill();
+    },
+    sprite(id, x, y, w, h) {
+      // Pictures 1 to 10 are the backgrounds (the scenery's thumbnails), the rest sprites.
+      const img = id >= 1 && id <= 10 ? backgrounds[id - 1] || backgrounds[0] : sprites[id];
+      if (!img) return;
+      ctx.imageSmoothingEnabled = false;  // the desktop scales sprites by nearest pixel
+      ctx.drawImage(img, x, y, w, h);
+      ctx.imageSmoothingEnabled = true;
+    },
+    defineFont(slot, family, px, bold, italic) {
+      fonts[slot] = `${italic ? "italic " : ""}${bold ? "700 " : "400 "}${px}px "${family}", sans-serif`;
+    },
+    text(slot, s, c, x, y) {
+      const t = caption(slot, s, c);
+      ctx.drawImage(t.canvas, x - t.left, y - t.ascent, t.width, t.height);
+    },
+    textWidth(slot, s) {
+      const key = slot + "\n" + s;
+      let w = widths.get(key);
+      if (w === undefined) {
+        if (widths.size > 512) widths.clear();  // counters keep making new captions
+        ctx.font = fonts[slot];
+        w = Math.round(ctx.measureText(s).width);
+        widths.set(key, w);
+      }
+      return w;
+    },
+    inkBelow(slot, s) {
+      ctx.font = fonts[slot];
+      return Math.max(0, Math.ceil(ctx.measureText(s).actualBoundingBoxDescent));
+    },
+  };
+
+  // A caption rendered once per (font, colour, text) at the device's scale and kept, as the
+  // desktop keeps its rendered captions: the reels' big brush glyphs cost much to draw
+  // anew. Offsets are whole board pixels, so the picture lands on device pixels exactly.
+  const captions = new Map();
+  function caption(slot, s, c) {
+    const key = `${slot}\n${c}\n${s}`;
+    let t = captions.get(key);
+    if (t) {
+      captions.delete(key);  // the most recently used go last
+      captions.set(key, t);
+      return t;
+    }
+    ctx.font = fonts[slot];
+    const m = ctx.measureText(s);
+    const left = Math.ceil(m.actualBoundingBoxLeft) + 2;
+    const ascent = Math.ceil(m.actualBoundingBoxAscent) + 2;
+    const width = left + Math.ceil(Math.max(m.width, m.actualBoundingBoxRight)) + 4;
+    const height = ascent + Math.ceil(m.actualBoundingBoxDescent) + 2;
+    const canvas = document.createElement("canvas");
+    canvas.width = Math.ceil(width * scale);
+    canvas.height = Math.ceil(height * scale);
+    const g = canvas.getContext("2d");
+    g.scale(scale, scale);
+    g.font = fonts[slot];
+    g.fillStyle = css(c);
+    g.textBaseline = "alphabetic";
+    g.fillText(s, left, ascent);
+    t = { canvas, left, ascent, width: canvas.width / scale, height: canvas.height / scale };
+    captions.set(key, t);
+    if (captions.size > 192) captions.delete(captions.keys().next().value);
+    return t;
+  }
+
+  // --- Sound: nothing is made before Start, whose click creates the audio context.
+  page.sound = {
+    ctx: null,
+    bytes: new Map(),
+    buffers: new Map(),
+    voices: new Map(),
+    waiting: new Set(),
+    fetched: null,
+    // The cue files, fetched once the board is up; decoded only after Start.
+    fetchAll() {
+      this.fetched = Promise.all(Cues.map((name) => fetch("sounds/" + name)
+        .then((r) => (r.ok ? r.arrayBuffer() : null))
+        .then((b) => { if (b) this.bytes.set(name, b); })
+        .catch(() => {})));
+    },
+    // Within the click that started the game: the browser lets a page sound from here on.
+    unlock() {
+      if (this.ctx) {
+        if (this.ctx.state === "suspended") this.ctx.resume();
+        return;
+      }
+      this.ctx = new AudioContext();
+      this.ctx.resume();
+      if (!this.fetched) this.fetchAll();
+      this.fetched.then(() => {
+        for (const [name, bytes] of this.bytes) {
+          this.ctx.decodeAudioData(bytes).then((buffer) => {
+            this.buffers.set(name, buffer);
+            if (this.waiting.delete(name)) this.play(name);
+          }).catch(() => {});
+        }
+        this.bytes.clear();  // decoded once; the bytes are not needed again
+      });
+    },
+    play(name) {
+      if (!this.ctx) return;
+      const buffer = this.buffers.get(name);
+      if (!buffer) {
+        this.waiting.add(name);
+        return;
+      }
+      this.stop(name);  // a replay starts the cue again from its beginning
+      const voice = this.ctx.createBufferSource();
+      voice.buffer = buffer;
+      voice.connect(this.ctx.destination);
+      voice.onended = () => { if (this.voices.get(name) === voice) this.voices.delete(name); };
+      this.voices.set(name, voice);
+      voice.start();
+    },
+    stop(name) {
+      const voice = this.voices.get(name);
+      if (!voice) return;
+      this.voices.delete(name);
+      voice.onended = null;
+      try { voice.stop(); } catch (e) { /* not started */ }
+      voice.disconnect();
+    },
+    close(name) {
+      this.waiting.delete(name);
+      this.stop(name);
+    },
+    stopAll() {
+      this.waiting.clear();
+      for (const name of [...this.voices.keys()]) this.stop(name);
+    },
+    playing() { return [...this.voices.keys()]; },
+  };
+
+  // --- The clock: timers from setTimeout on the real clock, paints on animation frames.
+  function wake() {
+    timer = 0;
+    stats.wakes++;
+    const due = M._forest_advance(performance.now());
+    schedule(due);
+    afterChange();
+  }
+
+  function schedule(due) {
+    if (timer) clearTimeout(timer);
+    timer = 0;
+    if (due < 0) return;
+    timer = setTimeout(wake, Math.max(0, due - performance.now()));
+  }
+
+  function requestPaint() {
+    if (frame || !M._forest_needs_paint()) return;
+    frame = requestAnimationFrame(() => {
+      frame = 0;
+      if (M._forest_paint()) {
+        stats.frames++;
+        if (stats.frames === 1) {
+          stats.firstBoardMs = performance.now();
+          performance.mark("forest-first-board");
+          document.body.dataset.state = "ready";
+        }
+      }
+    });
+  }
+
+  function afterChange() {
+    requestPaint();
+    // Once a game, within the click on Start: the audio context is created or woken.
+    if (!soundArmed && M._forest_started()) {
+      soundArmed = true;
+      page.sound.unlock();
+    }
+    if (M._forest_ended() && !board.classList.contains("ended")) {
+      schedule(-1);
+      page.sound.stopAll();
+      if (page.sound.ctx) page.sound.ctx.suspend();
+      board.classList.add("ended");
+      document.body.dataset.state = "ended";
+      document.getElementById("again").focus();
+    }
+  }
+
+  // After input: the timers it enabled are due from now.
+  function reschedule() {
+    schedule(M._forest_advance(performance.now()));
+    afterChange();
+  }
+
+  // --- Layout: the board as large as fits the window, never larger than its own size,
+  // at the device's pixel ratio so that it is sharp.
+  let laidOut = false, watchedRatio = 0;
+  function layout() {
+    const dpr = window.devicePixelRatio || 1;
+    const fit = Math.min(1, window.innerWidth / BoardWidth, window.innerHeight / BoardHeight);
+    canvas.style.width = `${BoardWidth * fit}px`;
+    canvas.style.height = `${BoardHeight * fit}px`;
+    const width = Math.round(BoardWidth * fit * dpr), height = Math.round(BoardHeight * fit * dpr);
+    // A new size clears the canvas: it is painted again whole. The same size keeps it.
+    if (!laidOut || width !== canvas.width || height !== canvas.height) {
+      laidOut = true;
+      canvas.width = width;
+      canvas.height = height;
+      scale = width / BoardWidth;
+      ctx.setTransform(scale, 0, 0, height / BoardHeight, 0, 0);
+      ctx.imageSmoothingQuality = "high";
+      captions.clear();  // rendered for the old scale
+      M._forest_repaint_all();
+      requestPaint();
+    }
+    // A move to a screen of another pixel ratio comes as no resize.
+    if (dpr !== watchedRatio) {
+      watchedRatio = dpr;
+      matchMedia(`(resolution: ${dpr}dppx)`).addEventListener("change", layout, { once: true });
+    }
+  }
+
+  function boardPoint(e) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * BoardWidth / r.width),
+            Math.floor((e.clientY - r.top) * BoardHeight / r.height)];
+  }
+
+  function listen() {
+    canvas.addEventListener("pointerdown", (e) => {
+      if (e.button !== 0) return;
+      canvas.focus();
+      canvas.setPointerCapture(e.pointerId);
+      const [x, y] = boardPoint(e);
+      M._forest_pointer(0, performance.now(), x, y);
+      reschedule();
+      e.preventDefault();
+    });
+    canvas.addEventListener("pointermove", (e) => {
+      const [x, y] = boardPoint(e);
+      M._forest_pointer(1, 0, x, y);
+      const over = M._forest_over_button(x, y) === 1;
+      if (over !== overButton) {
+        overButton = over;
+        canvas.style.cursor = over ? BirdPointer : "default";
+      }
+      requestPaint();
+    });
+    canvas.addEventListener("pointerup", (e) => {
+      if (e.button !== 0) return;
+      const [x, y] = boardPoint(e);
+      M._forest_pointer(2, performance.now(), x, y);
+      reschedule();
+    });
+    canvas.addEventListener("pointercancel", () => {
+      M._forest_pointer(3, 0, 0, 0);
+      requestPaint();
+    });
+    const keyCode = (e) => (e.key === "Tab" ? 1 : e.key === " " ? 2 : e.key === "Enter" ? 3 : 0);
+    canvas.addEventListener("keydown", (e) => {
+      const code = keyCode(e);
+      if (!code) return;
+      e.preventDefault();  // Tab moves among the three buttons, as in the desktop window
+      M._forest_key(1, performance.now(), code, e.shiftKey ? 1 : 0, e.repeat ? 1 : 0);
+      reschedule();
+    });
+    canvas.addEventListener("keyup", (e) => {
+      const code = keyCode(e);
+      if (!code) return;
+      M._forest_key(0, performance.now(), code, 0, 0);
+      reschedule();
+    });
+    canvas.addEventListener("blur", () => {
+      M._forest_blur();
+      requestPaint();
+    });
+    // Back from the background: catch up at once (missed periods are skipped, not replayed).
+    document.addEventListener("visibilitychange", () => {
+      if (!document.hidden && !M._forest_ended()) reschedule();
+    });
+    window.addEventListener("resize", layout);
+    document.getElementById("again").addEventListener("click", () => {
+      board.classList.remove("ended");
+      document.body.dataset.state = "ready";
+      newGame();
+      canvas.focus();
+    });
+  }
+
+  function newGame() {
+    soundArmed = false;
+    const seed = params.has("seed") ? Number(params.get("seed")) : -1;
+    M.ccall("forest_new_game", null, ["number", "string", "number"],
+            [seed, params.get("draws") || "", performance.now()]);
+    M._forest_repaint_all();
+    requestPaint();
+    reschedule();
+  }
+
+  async function boot() {
+    board = document.getElementById("board");
+    canvas = document.getElementById("canvas");
+    ctx = canvas.getContext("2d", { alpha: false });
+    const spriteLoads = Object.entries(Sprites).map(([id, name]) =>
+      loadImage(`pictures/${name}.gif`).then((img) => { sprites[id] = img; }));
+    const [module] = await Promise.all([
+      createForestModule(),
+      loadImage("pictures/background0.webp").then((img) => { backgrounds[0] = img; }),
+      Promise.all(Faces.map((f) => document.fonts.load(f, "森"))),
+      ...spriteLoads,
+    ]);
+    M = module;
+    document.getElementById("loading").remove();
+    listen();
+    layout();
+    newGame();
+    canvas.focus();
+    // The rest is needed only later: the other sceneries, and the cues for after Start.
+    page.sound.fetchAll();
+    for (let k = 1; k < 10; k++) {
+      loadImage(`pictures/background${k}.jpg`).then((img) => {
+        backgrounds[k] = img;
+        if (M._forest_board_background() === k) {
+          M._forest_repaint_all();
+          requestPaint();
+        }
+      });
+    }
+  }
+
+  page.boot = () => boot().catch((e) => {
+    document.body.dataset.state = "failed";
+    const note = document.getElementById("loading");
+    if (note) note.textContent = "読み込めませんでした: " + e;
+    console.error(e);
+  });
+  page.stats = stats;
+  page.wasmBytes = () => (M ? M.HEAP8.length : 0);
+  page.mostFirings = () => (M ? M._forest_most_firings() : 0);
+  // Paints what changed at once, so that the canvas and boardState() tell the same moment.
+  page.paintNow = () => { if (M) M._forest_paint(); };
+  page.boardState = () => (M ? M.UTF8ToString(M._forest_board_state()) : "");
+  return page;
+})();
