@@ -8,6 +8,7 @@ set -euo pipefail
 native=$(realpath "$1")
 wasm=$(realpath "$2")
 catalogue=$(realpath -m "$3")
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/forest-web-sim.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -35,26 +36,14 @@ expand() {
   done
 }
 
+# The stored catalogue, through its own comparison, with the wasm simulator in the native one's
+# place.
 if [ -f "$catalogue/MANIFEST" ]; then
-  while read -r name rest; do
-    case "$name" in '' | '#'*) continue ;; esac
-    mkdir -p "w-$name"
-    read -ra args <<<"$rest"
-    mapfile -t expanded < <(expand "$name" "w-$name" "${args[@]}")
-    set +e
-    wasm_sim "${expanded[@]}" >"w-$name/$name.out" 2>"w-$name/err"
-    set -e
-    ok=1
-    cmp -s "w-$name/$name.out" "$catalogue/$name.out" || { fail "catalogue $name: report differs"; ok=0; }
-    for kind in trace board; do
-      [ -f "$catalogue/$name.$kind.gz" ] || continue
-      if ! gzip -dc "$catalogue/$name.$kind.gz" | cmp -s - "w-$name/$name.$kind"; then
-        fail "catalogue $name: $kind differs"
-        ok=0
-      fi
-    done
-    [ $ok = 1 ] && passed=$((passed + 1))
-  done <"$catalogue/MANIFEST"
+  if FOREST_WASM_SIM=$wasm bash "$catalogue/compare.sh" "$here/node_sim.sh"; then
+    passed=$((passed + 1))
+  else
+    fail "the wasm simulator differs from the stored catalogue"
+  fi
 fi
 
 # Draws that run out in the middle of play: the scripted path and its exit status.
