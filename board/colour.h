@@ -27,9 +27,15 @@ inline constexpr Colour Navy = 0x800000;
 inline constexpr Colour Face = 0xF0F0F0;
 inline constexpr Colour ButtonText = 0x000000;
 
-constexpr std::uint8_t red(Colour c) { return c & 0xFF; }
-constexpr std::uint8_t green(Colour c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t blue(Colour c) { return (c >> 16) & 0xFF; }
+constexpr std::uint8_t red(Colour c) {
+    return c & 0xFF;
+}
+constexpr std::uint8_t green(Colour c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr std::uint8_t blue(Colour c) {
+    return (c >> 16) & 0xFF;
+}
 }  // namespace colour
 
 }  // namespace forest

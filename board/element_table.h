@@ -78,8 +78,8 @@ struct ElementSpec {
     std::string_view caption;  // a label's or button's caption, a register's text
     Colour fore;
     Colour back;
-    Colour fill;    // lamp only
-    Colour border;  // lamp only
+    Colour fill;       // lamp only
+    Colour border;     // lamp only
     int borderPixels;  // lamp only
     bool opaque;
     bool singleBorder;

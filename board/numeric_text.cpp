@@ -31,7 +31,9 @@ std::int64_t readNumber(std::string_view text) {
     return -acc;
 }
 
-std::string writeNumber(std::int64_t value) { return std::to_string(value); }
+std::string writeNumber(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::int64_t addSaturating(std::int64_t v, std::int64_t d) {
     std::int64_t r = 0;

@@ -11,23 +11,23 @@ namespace forest {
 // One 64-bit Mersenne Twister per run, seeded once: from the OS entropy, or from a given
 // seed so that a run can be repeated.
 class SeededRandom final : public RandomSource {
-public:
+  public:
     SeededRandom();  // OS entropy
     explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
     double uniform() override;
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 
 class DrawsExhausted : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A fixed list of reals, taken in order; running out throws DrawsExhausted.
 class ScriptedRandom final : public RandomSource {
-public:
+  public:
     ScriptedRandom() = default;
     explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
     void push(double r) { values_.push_back(r); }
@@ -37,7 +37,7 @@ public:
     std::size_t used() const { return next_; }
     std::size_t remaining() const { return values_.size() - next_; }
 
-private:
+  private:
     std::vector<double> values_;
     std::size_t next_ = 0;
 };

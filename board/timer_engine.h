@@ -15,12 +15,12 @@ using FireFn = bool (*)(void* context, TimerId id);
 // Named interval timers on an injected clock. Nothing ticks: the engine always knows
 // the earliest due time, and advanceTo() fires exactly the firings that fall due.
 class TimerEngine {
-public:
+  public:
     // How advanceTo treats a clock that jumped ahead of the schedule.
     enum class Catchup : std::uint8_t {
-        Exact,     // virtual time: every firing up to t happens, at its own due time
-        SkipMissed // real time: a timer that fell behind by more than one interval fires once
-                   // and is rescheduled from t, so a stalled window sees no burst
+        Exact,      // virtual time: every firing up to t happens, at its own due time
+        SkipMissed  // real time: a timer that fell behind by more than one interval fires once
+                    // and is rescheduled from t, so a stalled window sees no burst
     };
 
     TimerEngine(const std::array<int, TimerCount>& intervals, FireFn fire, void* context);
@@ -48,7 +48,7 @@ public:
     // Fires the single earliest firing (if any is due at or before t). Returns false if none.
     bool fireNext(Millis t, Catchup mode = Catchup::Exact);
 
-private:
+  private:
     static unsigned index(TimerId id) { return static_cast<unsigned>(id); }
     int earliest(Millis t) const;
     void wakeSleepers(unsigned firedIndex, Millis at);
@@ -60,7 +60,7 @@ private:
     Millis now_ = 0;
     FireFn fire_;
     void* context_;
-    int firing_ = -1;          // index of the timer whose handler runs, or -1
+    int firing_ = -1;  // index of the timer whose handler runs, or -1
     bool firingRescheduled_ = false;
     bool sleepIdlePolls_ = false;
 };

@@ -33,7 +33,8 @@ void Gungo(GameForm& f) {
             if (!f.visible(Gun(i))) f.setVisible(Gun(i), true);
             f.setLeft(Gun(i), f.left(Gun(i)) - 170);
         } else {
-            for (int j = 0; j < 6; ++j) f.setLeft(Gun(j), GunRestLefts[static_cast<std::size_t>(j)]);
+            for (int j = 0; j < 6; ++j)
+                f.setLeft(Gun(j), GunRestLefts[static_cast<std::size_t>(j)]);
             f.Disable(TimerId::Gungo);
         }
     }

@@ -8,8 +8,8 @@
 
 #include "app/sim/board_log.h"
 #include "board/game_form.h"
-#include "board/random.h"
 #include "board/panel.h"
+#include "board/random.h"
 #include "machine/game_events.h"
 #include "machine/invariants.h"
 #include "machine/machine.h"
@@ -105,8 +105,7 @@ class TraceWriter {
 
 class SpinObserver final : public Observer, GameEvents {
   public:
-    SpinObserver(Tally& tally, const RunOptions& options, TraceWriter* trace,
-                 BoardLogWriter* board)
+    SpinObserver(Tally& tally, const RunOptions& options, TraceWriter* trace, BoardLogWriter* board)
         : t_(tally), options_(options), trace_(trace), board_(board) {}
 
     void attach(GameForm& form) { form_ = &form; }

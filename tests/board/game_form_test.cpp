@@ -33,8 +33,8 @@ TEST(GameForm, BumpCountsOnFromWhateverTheTextHolds) {
     const struct {
         const char* before;
         const char* after;
-    } cases[] = {{"0", "1"}, {"-11", "-10"}, {" 12abc", "13"}, {"abc", "1"}, {"", "1"},
-                 {"9223372036854775807", "9223372036854775807"}};
+    } cases[] = {{"0", "1"},   {"-11", "-10"}, {" 12abc", "13"},
+                 {"abc", "1"}, {"", "1"},      {"9223372036854775807", "9223372036854775807"}};
     for (const auto& c : cases) {
         s.form.setCaption(Date1(21), c.before);
         s.form.Bump(Date1(21));

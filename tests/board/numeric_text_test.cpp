@@ -32,9 +32,9 @@ TEST(NumericText, ReadsTheLeadingNumber) {
 }
 
 TEST(NumericText, WritesTheShortestFormThatReadsBack) {
-    for (std::int64_t v : {std::int64_t{0}, std::int64_t{-11}, std::int64_t{370},
-                           std::numeric_limits<std::int64_t>::max(),
-                           std::numeric_limits<std::int64_t>::min()}) {
+    for (std::int64_t v :
+         {std::int64_t{0}, std::int64_t{-11}, std::int64_t{370},
+          std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
         const std::string text = writeNumber(v);
         EXPECT_EQ(readNumber(text), v);
         EXPECT_NE(text.front(), ' ');

@@ -19,8 +19,7 @@ struct Rig {
     std::vector<std::pair<Millis, TimerId>> fired;
     TimerEngine engine;
 
-    explicit Rig(std::array<int, TimerCount> intervals)
-        : engine(intervals, &Rig::fire, this) {}
+    explicit Rig(std::array<int, TimerCount> intervals) : engine(intervals, &Rig::fire, this) {}
     static std::array<int, TimerCount> intervals(int a, int b = 1000, int c = 1000) {
         std::array<int, TimerCount> out{};
         out.fill(1000);
@@ -160,7 +159,8 @@ TEST(TimerEngine, StalledRealClockFiresOnceInsteadOfABurst) {
     EXPECT_EQ(rig.times(A), (std::vector<Millis>{30, 60, 90}));
     EXPECT_EQ(rig.times(B), (std::vector<Millis>{1000}));
     // Then the timers run on from the real clock, which the loop follows closely again.
-    for (Millis t = 5070; t <= 6060; t += 10) rig.engine.advanceTo(t, TimerEngine::Catchup::SkipMissed);
+    for (Millis t = 5070; t <= 6060; t += 10)
+        rig.engine.advanceTo(t, TimerEngine::Catchup::SkipMissed);
     EXPECT_EQ(rig.times(A).size(), 3u + 1000u / 30u);
     EXPECT_EQ(rig.times(A)[3], 5090);
     EXPECT_EQ(rig.times(B), (std::vector<Millis>{1000, 6060}));

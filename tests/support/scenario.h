@@ -10,7 +10,7 @@ namespace forest::test {
 
 // Records timer firings (those that changed something), sound commands and clicks.
 class Recorder final : public Observer {
-public:
+  public:
     struct Event {
         Millis at;
         std::string what;  // "Timer8", "play sto.mp3", "close ri2.mp3", "click Start"
@@ -27,7 +27,7 @@ public:
 
 // The whole machine in virtual time with scripted draws.
 class Scenario {
-public:
+  public:
     Scenario();
     // Queue a draw: the next Draw(n) returns k.
     Scenario& draw(int k, int n);
