@@ -6,7 +6,7 @@
 # stage begins; the plain game is measured while idle and while spinning.
 set -euo pipefail
 build=${1:-build}
-demo=$build/bench/forest-spring-demo
+demo=$build/app/demo/forest-spring-demo
 game=$build/app/game/forest-spring
 [ -n "${DISPLAY:-}" ] || { echo "cost_of_play: set DISPLAY" >&2; exit 2; }
 [ -x "$demo" ] && [ -x "$game" ] || { echo "cost_of_play: build $demo and $game first" >&2; exit 2; }

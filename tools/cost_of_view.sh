@@ -8,7 +8,7 @@
 # to count the sound too.
 set -euo pipefail
 build=$(realpath "${1:-build}")
-demo=$build/bench/forest-spring-demo
+demo=$build/app/demo/forest-spring-demo
 [ -n "${DISPLAY:-}" ] || { echo "cost_of_view: set DISPLAY" >&2; exit 2; }
 [ -x "$demo" ] || { echo "cost_of_view: build $demo first" >&2; exit 2; }
 for tool in xdotool xwininfo; do

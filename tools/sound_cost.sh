@@ -11,7 +11,7 @@ build=${1:-build}
 seconds=${2:-20}
 rounds=${3:-3}
 here=$(cd "$(dirname "$0")/.." && pwd)
-demo=$build/bench/forest-spring-demo
+demo=$build/app/demo/forest-spring-demo
 delay=$build/bench/cue_delay
 [ -n "${DISPLAY:-}" ] || { echo "sound_cost: set DISPLAY" >&2; exit 2; }
 [ -x "$demo" ] && [ -x "$delay" ] || { echo "sound_cost: build $demo and $delay first" >&2; exit 2; }
