@@ -159,6 +159,24 @@ const ForestPage = (() => {
     voices: new Map(),
     waiting: new Set(),
     fetched: null,
+    // What the player controls on top of the steps' commands, which always run: muted cues
+    // go on silently, so unmuting brings them back where they are by then.
+    muted: new URLSearchParams(location.search).has("mute"),
+    volume: 100,
+    master: null,
+    level() { return this.muted ? 0 : (this.volume / 100) ** 2; },
+    applyLevel() {
+      // A short ramp, so that muting or a volume step does not click.
+      if (this.master) this.master.gain.setTargetAtTime(this.level(), this.ctx.currentTime, 0.01);
+    },
+    setMuted(muted) {
+      this.muted = muted;
+      this.applyLevel();
+    },
+    setVolume(volume) {
+      this.volume = Math.max(0, Math.min(100, volume));
+      this.applyLevel();
+    },
     // The cue files, fetched once the board is up; decoded only after Start.
     fetchAll() {
       this.fetched = Promise.all(Cues.map((name) => fetch("sounds/" + name)
@@ -173,6 +191,9 @@ const ForestPage = (() => {
         return;
       }
       this.ctx = new AudioContext();
+      this.master = this.ctx.createGain();
+      this.master.gain.value = this.level();
+      this.master.connect(this.ctx.destination);
       this.ctx.resume();
       if (!this.fetched) this.fetchAll();
       this.fetched.then(() => {
@@ -195,7 +216,7 @@ const ForestPage = (() => {
       this.stop(name);  // a replay starts the cue again from its beginning
       const voice = this.ctx.createBufferSource();
       voice.buffer = buffer;
-      voice.connect(this.ctx.destination);
+      voice.connect(this.master);
       voice.onended = () => { if (this.voices.get(name) === voice) this.voices.delete(name); };
       this.voices.set(name, voice);
       voice.start();
@@ -339,6 +360,17 @@ const ForestPage = (() => {
     });
     const keyCode = (e) => (e.key === "Tab" ? 1 : e.key === " " ? 2 : e.key === "Enter" ? 3 : 0);
     canvas.addEventListener("keydown", (e) => {
+      // M mutes and unmutes; Ctrl+Up and Ctrl+Down step the volume by 10, as on the desktop.
+      const plain = !e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey;
+      if (plain && (e.key === "m" || e.key === "M")) {
+        if (!e.repeat) page.sound.setMuted(!page.sound.muted);
+        return;
+      }
+      if (e.ctrlKey && (e.key === "ArrowUp" || e.key === "ArrowDown")) {
+        e.preventDefault();
+        page.sound.setVolume(page.sound.volume + (e.key === "ArrowUp" ? 10 : -10));
+        return;
+      }
       const code = keyCode(e);
       if (!code) return;
       e.preventDefault();  // Tab moves among the three buttons, as in the desktop window

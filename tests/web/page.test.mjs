@@ -217,6 +217,36 @@ describe("the page", { timeout: 180000 }, () => {
     await page.close();
   });
 
+  test("M mutes the cues while the machine plays on; Ctrl+Up and Ctrl+Down step the volume", async () => {
+    const page = await open(chromium.browser, server, "?seed=2");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => ForestPage.sound.ctx && ForestPage.sound.ctx.state === "running",
+                               { timeout: 5000 });
+    const gain = () => page.evaluate(() => ForestPage.sound.master.gain.value);
+    const settled = async (want) => {
+      await page.waitForFunction((w) => Math.abs(ForestPage.sound.master.gain.value - w) < 0.01,
+                                 { timeout: 3000 }, want);
+      return gain();
+    };
+    assert.ok(Math.abs((await settled(1)) - 1) < 0.01);
+    await page.keyboard.press("m");
+    assert.ok((await settled(0)) < 0.01, "muted");
+    // Muted, the machine plays on: the reels turn from the first spin, 1.5 s after Start.
+    await new Promise((r) => setTimeout(r, 2000));
+    const before = await page.evaluate(() => ForestPage.boardState());
+    await new Promise((r) => setTimeout(r, 300));
+    assert.notEqual(await page.evaluate(() => ForestPage.boardState()), before);
+    await page.keyboard.press("m");
+    assert.ok(Math.abs((await settled(1)) - 1) < 0.01, "unmuted");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.up("Control");
+    assert.ok(Math.abs((await settled(0.64)) - 0.64) < 0.01, "two steps down: 80 %, squared");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test("a tab frozen in the background catches up without a burst of firings", async () => {
     const page = await open(chromium.browser, server, "?seed=2");
     await page.keyboard.press("Enter");
