@@ -3,109 +3,46 @@
 namespace forest {
 
 namespace {
-
-Ref refOf(Group g) {
-    return {g, 0};
+Buttons::Key keyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_TAB:
+            return Buttons::Key::Tab;
+        case SDLK_SPACE:
+            return Buttons::Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Buttons::Key::Enter;
+        default:
+            return Buttons::Key::Other;
+    }
 }
-
-bool inside(const SDL_Rect& r, int x, int y) {
-    return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
-}
-
 }  // namespace
 
-std::size_t ButtonPanel::position(Group g) {
-    for (std::size_t i = 0; i < Order.size(); ++i) {
-        if (Order[i] == g) return i;
-    }
-    return 0;
-}
-
 SDL_Rect ButtonPanel::rect(Group button) {
-    const ElementSpec& s = GameForm::spec(refOf(button));
-    return {s.left / TwipsPerPixel, s.top / TwipsPerPixel, s.width / TwipsPerPixel,
-            s.height / TwipsPerPixel};
-}
-
-std::optional<Group> ButtonPanel::at(int x, int y) {
-    for (Group g : Order) {
-        if (inside(rect(g), x, y)) return g;
-    }
-    return std::nullopt;
-}
-
-ButtonPanel::Look ButtonPanel::look(Group button) const {
-    Look l;
-    l.focused = Order[focus_] == button;
-    l.pressed = (mouseDown_ == button && mouseInside_) || keyDown_ == button;
-    return l;
-}
-
-void ButtonPanel::moveFocus(const GameForm& form, int step) {
-    const auto n = static_cast<int>(Order.size());
-    for (int k = 1; k <= n; ++k) {
-        const auto next =
-            static_cast<std::size_t>(((static_cast<int>(focus_) + step * k) % n + n) % n);
-        if (form.enabled(refOf(Order[next]))) {
-            focus_ = next;
-            return;
-        }
-    }
-}
-
-void ButtonPanel::follow(const GameForm& form) {
-    if (form.enabled(refOf(Order[focus_]))) return;
-    keyDown_.reset();
-    moveFocus(form, 1);
+    const Buttons::Rect r = Buttons::rect(button);
+    return {r.x, r.y, r.w, r.h};
 }
 
 std::optional<Group> ButtonPanel::handle(const SDL_Event& e, const GameForm& form) {
     switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN: {
-            if (e.button.button != SDL_BUTTON_LEFT) break;
-            const auto g = at(e.button.x, e.button.y);
-            if (!g || !form.enabled(refOf(*g))) break;
-            focus_ = position(*g);
-            mouseDown_ = g;
-            mouseInside_ = true;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                return pointerDown(form, e.button.x, e.button.y);
             break;
-        }
         case SDL_MOUSEMOTION:
-            if (mouseDown_) mouseInside_ = inside(rect(*mouseDown_), e.motion.x, e.motion.y);
+            pointerMove(e.motion.x, e.motion.y);
             break;
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-            const Group g = *mouseDown_;
-            mouseDown_.reset();
-            // Let go outside the button: no click, as on any push button.
-            if (inside(rect(g), e.button.x, e.button.y) && form.enabled(refOf(g))) return g;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) return pointerUp(form, e.button.x, e.button.y);
             break;
-        }
-        case SDL_KEYDOWN: {
-            const SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_TAB) {
-                moveFocus(form, (e.key.keysym.mod & KMOD_SHIFT) != 0 ? -1 : 1);
-                keyDown_.reset();
-            } else if (k == SDLK_SPACE && e.key.repeat == 0) {
-                if (form.enabled(refOf(Order[focus_]))) keyDown_ = Order[focus_];
-            } else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && e.key.repeat == 0) {
-                if (form.enabled(refOf(Order[focus_]))) return Order[focus_];
-            }
-            break;
-        }
+        case SDL_KEYDOWN:
+            return keyDown(form, keyOf(e.key.keysym.sym), (e.key.keysym.mod & KMOD_SHIFT) != 0,
+                           e.key.repeat != 0);
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_SPACE && keyDown_) {
-                const Group g = *keyDown_;
-                keyDown_.reset();
-                if (Order[focus_] == g && form.enabled(refOf(g))) return g;
-            }
-            break;
+            return keyUp(form, keyOf(e.key.keysym.sym));
         case SDL_WINDOWEVENT:
-            // A window that loses the keyboard or the pointer lets go of a held button.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                keyDown_.reset();
-                mouseDown_.reset();
-            }
+            // A window that loses the keyboard lets go of a held button.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) blur();
             break;
         default:
             break;

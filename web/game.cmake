@@ -2,7 +2,6 @@
 set(FOREST_HOME_PAGE "https://www.debian.org/" CACHE STRING "The address the HP button opens")
 
 add_executable(forest-spring-web
-  ${CMAKE_CURRENT_SOURCE_DIR}/buttons.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/faces.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/game.cpp

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "board/game_form.h"
-#include "web/buttons.h"
+#include "machine/buttons.h"
 #include "web/painter.h"
 #include "web/services.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/game_form.h"
-#include "web/buttons.h"
+#include "machine/buttons.h"
 #include "web/rect.h"
 
 namespace forest::web {

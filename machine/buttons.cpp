@@ -1,6 +1,6 @@
-#include "web/buttons.h"
+#include "machine/buttons.h"
 
-namespace forest::web {
+namespace forest {
 
 namespace {
 
@@ -17,7 +17,7 @@ std::size_t Buttons::position(Group g) {
     return 0;
 }
 
-Rect Buttons::rect(Group button) {
+Buttons::Rect Buttons::rect(Group button) {
     const ElementSpec& s = GameForm::spec(refOf(button));
     return {s.left / TwipsPerPixel, s.top / TwipsPerPixel, s.width / TwipsPerPixel,
             s.height / TwipsPerPixel};
@@ -108,4 +108,4 @@ void Buttons::blur() {
     pointerDown_.reset();
 }
 
-}  // namespace forest::web
+}  // namespace forest

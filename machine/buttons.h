@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "board/game_form.h"
-#include "web/rect.h"
 
-namespace forest::web {
+namespace forest {
 
-// Keyboard focus and the pressed state of the three buttons, fed with the page's pointer
-// (mouse or touch) and key events in board pixels. An event yields at most one click.
+// Keyboard focus and the pressed state of the three buttons, fed with pointer (mouse or
+// touch) and key events in board pixels by whichever platform shows the board. An event
+// yields at most one click, which the caller passes to the game.
 class Buttons {
   public:
     // Tab order.
@@ -19,6 +19,14 @@ class Buttons {
         bool focused = false;
         bool pressed = false;
         bool operator==(const Look&) const = default;
+    };
+
+    // A button's place in board pixels.
+    struct Rect {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool contains(int px, int py) const {
+            return px >= x && py >= y && px < x + w && py < y + h;
+        }
     };
 
     Look look(Group button) const;
@@ -47,4 +55,4 @@ class Buttons {
     std::optional<Group> keyDown_;  // the space bar holds this button down
 };
 
-}  // namespace forest::web
+}  // namespace forest
