@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "board/services.h"
@@ -40,6 +41,20 @@ class ScriptedRandom final : public RandomSource {
   private:
     std::vector<double> values_;
     std::size_t next_ = 0;
+};
+
+// Scripted draws first, then a seeded generator: a chosen opening, then ordinary play.
+class OpeningRandom final : public RandomSource {
+  public:
+    OpeningRandom(ScriptedRandom opening, std::uint64_t seed)
+        : opening_(std::move(opening)), rest_(seed) {}
+    double uniform() override {
+        return opening_.remaining() > 0 ? opening_.uniform() : rest_.uniform();
+    }
+
+  private:
+    ScriptedRandom opening_;
+    SeededRandom rest_;
 };
 
 }  // namespace forest

@@ -15,6 +15,22 @@ void EndClick(GameForm& f) {
     f.requestClose();
 }
 
+void ButtonClick(GameForm& f, Group button, std::string_view homePage) {
+    switch (button) {
+        case Group::Start:
+            StartClick(f);
+            break;
+        case Group::End:
+            EndClick(f);
+            break;
+        case Group::Command1:
+            Command1Click(f, homePage);
+            break;
+        default:
+            break;
+    }
+}
+
 void Command1Click(GameForm& f, std::string_view homePage) {
     f.notifyClick("HP");
     f.openHomePage(homePage);

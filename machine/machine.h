@@ -15,5 +15,7 @@ const MachineTable& Machine();
 void StartClick(GameForm& f);
 void EndClick(GameForm& f);
 void Command1Click(GameForm& f, std::string_view homePage);
+// The click handler of a button, by the button clicked.
+void ButtonClick(GameForm& f, Group button, std::string_view homePage);
 
 }  // namespace forest

@@ -22,19 +22,7 @@ double GameLoop::elapsed() const {
 }
 
 void GameLoop::click(Group button) {
-    switch (button) {
-        case Group::Start:
-            StartClick(form_);
-            break;
-        case Group::End:
-            EndClick(form_);
-            break;
-        case Group::Command1:
-            Command1Click(form_, homePage_);
-            break;
-        default:
-            break;
-    }
+    ButtonClick(form_, button, homePage_);
 }
 
 // The keys of the view: zoom, fullscreen, legible and calm modes; and Ctrl+Q.

@@ -39,20 +39,9 @@ bool Game::paint() {
 }
 
 void Game::click(Group button) {
-    switch (button) {
-        case Group::Start:
-            StartClick(form_);
-            break;
-        case Group::End:
-            EndClick(form_);
-            WebSound::stopAll();
-            break;
-        case Group::Command1:
-            Command1Click(form_, homePage_);
-            break;
-        default:
-            break;
-    }
+    ButtonClick(form_, button, homePage_);
+    // A page cannot close: End stops its sounds here.
+    if (button == Group::End) WebSound::stopAll();
     buttons_.follow(form_);
 }
 

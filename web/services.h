@@ -23,18 +23,4 @@ class WebShell final : public Shell {
     void open(std::string_view address) override;
 };
 
-// Scripted draws first, then a seeded generator: tests choose an opening this way.
-class OpeningRandom final : public RandomSource {
-  public:
-    OpeningRandom(ScriptedRandom opening, std::uint64_t seed)
-        : opening_(std::move(opening)), rest_(seed) {}
-    double uniform() override {
-        return opening_.remaining() > 0 ? opening_.uniform() : rest_.uniform();
-    }
-
-  private:
-    ScriptedRandom opening_;
-    SeededRandom rest_;
-};
-
 }  // namespace forest::web

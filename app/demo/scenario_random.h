@@ -6,20 +6,6 @@
 
 namespace forest {
 
-// Scripted draws first, then a seeded generator: a chosen opening, then ordinary play.
-class OpeningRandom final : public RandomSource {
-  public:
-    OpeningRandom(ScriptedRandom opening, std::uint64_t seed)
-        : opening_(std::move(opening)), rest_(seed) {}
-    double uniform() override {
-        return opening_.remaining() > 0 ? opening_.uniform() : rest_.uniform();
-    }
-
-  private:
-    ScriptedRandom opening_;
-    SeededRandom rest_;
-};
-
 // Seeded draws that never make a reach. Outside a reach every spin draws four times in a
 // fixed order: left reel Draw(14), copy chance Draw(12), right reel Draw(14), middle reel
 // Draw(14). The copy chance is kept off 1 and the right reel is redrawn while it equals the
