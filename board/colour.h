@@ -19,6 +19,7 @@ inline constexpr Colour LightOrange = 0x80C0FF;
 inline constexpr Colour Magenta = 0xFF00FF;
 inline constexpr Colour Purple = 0xC000C0;
 inline constexpr Colour Black = 0x000000;
+inline constexpr Colour White = 0xFFFFFF;
 inline constexpr Colour Silver = 0xC0C0C0;
 inline constexpr Colour Yellow = 0x00FFFF;
 inline constexpr Colour DarkGreen = 0x008000;
@@ -26,6 +27,14 @@ inline constexpr Colour Navy = 0x800000;
 // The desktop's default face colour, used by the strip labels and the cover label.
 inline constexpr Colour Face = 0xF0F0F0;
 inline constexpr Colour ButtonText = 0x000000;
+// The classic three-dimensional edges of a push button, and a label's single border: the
+// desktop and the page draw them alike.
+inline constexpr Colour ButtonHighlight = 0xFFFFFF;
+inline constexpr Colour ButtonLight = 0xE3E3E3;
+inline constexpr Colour ButtonShadow = 0xA0A0A0;
+inline constexpr Colour ButtonDarkShadow = 0x696969;
+inline constexpr Colour ButtonFrame = 0x000000;
+inline constexpr Colour LabelBorder = 0x000000;
 
 constexpr std::uint8_t red(Colour c) {
     return c & 0xFF;

@@ -98,6 +98,11 @@ inline constexpr int ClientWidthPixels = 709;
 inline constexpr int ClientHeightPixels = 688;
 inline constexpr std::string_view WindowCaption = "森の湧水SP";
 
+// Twips to board pixels, rounding down also for the negative Lefts of sprites out at the left.
+constexpr int pixelsFromTwips(int twips) {
+    return twips >= 0 ? twips / TwipsPerPixel : -((-twips + TwipsPerPixel - 1) / TwipsPerPixel);
+}
+
 // Every element in stacking order, back-most first: each element is drawn over all
 // that come before it. Registers and buttons come last (buttons are in front of all).
 extern const std::array<ElementSpec, ElementCount> ElementTable;

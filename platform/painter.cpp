@@ -9,19 +9,6 @@ namespace forest {
 
 namespace {
 
-// Classic three-dimensional edges of a push button, and the label border.
-constexpr Colour Highlight = 0xFFFFFF;
-constexpr Colour Light = 0xE3E3E3;
-constexpr Colour Shadow = 0xA0A0A0;
-constexpr Colour DarkShadow = 0x696969;
-constexpr Colour Frame = 0x000000;
-constexpr Colour LabelBorder = 0x000000;
-
-// Twips to pixels, rounding down also for the negative Lefts of sprites out at the left.
-int pixels(int twips) {
-    return twips >= 0 ? twips / TwipsPerPixel : -((-twips + TwipsPerPixel - 1) / TwipsPerPixel);
-}
-
 SDL_Rect inset(const SDL_Rect& r, int by) {
     return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by};
 }
@@ -40,7 +27,7 @@ constexpr int SmallText = 21;
 // A halo that stands out from the text's own colour: light under dark text, dark under light.
 Colour haloFor(Colour text) {
     const int luma = 299 * colour::red(text) + 587 * colour::green(text) + 114 * colour::blue(text);
-    return luma < 128 * 1000 ? Highlight : colour::Black;
+    return luma < 128 * 1000 ? colour::White : colour::Black;
 }
 
 // Rows of ink below the baseline of a rendered caption.
@@ -189,8 +176,9 @@ Painter::Look Painter::limited(Look now, int slot, Millis at) {
 SDL_Rect Painter::rect(const GameForm& form, int slot) const {
     const ElementSpec& e = ElementTable[static_cast<std::size_t>(slot)];
     const Ref r{e.group, e.index};
-    const int left = pixels(form.left(r)), top = pixels(e.top);
-    SDL_Rect out = view_.rect({left, top, pixels(form.width(r)), pixels(e.height)});
+    const int left = pixelsFromTwips(form.left(r)), top = pixelsFromTwips(e.top);
+    SDL_Rect out =
+        view_.rect({left, top, pixelsFromTwips(form.width(r)), pixelsFromTwips(e.height)});
     if (e.kind == Kind::Label && e.autoSize) {
         out.w = autoSize_[static_cast<std::size_t>(slot)].x;
         out.h = autoSize_[static_cast<std::size_t>(slot)].y;
@@ -340,7 +328,7 @@ void Painter::drawCaption(int slot, const Look& look, Colour colour, int x, int 
 void Painter::paintLabel(int slot, const Look& look, SDL_Surface* target) {
     const ElementSpec& e = ElementTable[static_cast<std::size_t>(slot)];
     if (e.opaque) draw::fill(target, look.rect, look.back);
-    if (e.singleBorder) draw::frame(target, look.rect, LabelBorder, view_.line());
+    if (e.singleBorder) draw::frame(target, look.rect, colour::LabelBorder, view_.line());
     if (look.caption.empty()) return;
     TTF_Font* font = font_[static_cast<std::size_t>(slot)];
     const TextCache::Text& t = texts_.get(font, look.caption, look.fore);
@@ -377,16 +365,16 @@ void Painter::paintButton(int slot, const Look& look, SDL_Surface* target) {
     draw::fill(target, r, look.back);
     const bool pressed = look.button.pressed;
     if (pressed) {
-        draw::frame(target, r, Frame, u);
-        draw::frame(target, inset(r, u), Shadow, u);
+        draw::frame(target, r, colour::ButtonFrame, u);
+        draw::frame(target, inset(r, u), colour::ButtonShadow, u);
     } else {
         SDL_Rect edge = r;
         if (look.button.focused) {
-            draw::frame(target, r, Frame, u);
+            draw::frame(target, r, colour::ButtonFrame, u);
             edge = inset(r, u);
         }
-        bevel(target, edge, Highlight, DarkShadow, u);
-        bevel(target, inset(edge, u), Light, Shadow, u);
+        bevel(target, edge, colour::ButtonHighlight, colour::ButtonDarkShadow, u);
+        bevel(target, inset(edge, u), colour::ButtonLight, colour::ButtonShadow, u);
     }
 
     const TextCache::Text& probe =
@@ -400,10 +388,10 @@ void Painter::paintButton(int slot, const Look& look, SDL_Surface* target) {
         drawCaption(slot, look, colour::ButtonText, x, baseline, target, inner);
     } else {
         // Greyed: an embossed caption, light below right, shadow on top.
-        drawCaption(slot, look, Highlight, x + u, baseline + u, target, inner);
-        drawCaption(slot, look, Shadow, x, baseline, target, inner);
+        drawCaption(slot, look, colour::ButtonHighlight, x + u, baseline + u, target, inner);
+        drawCaption(slot, look, colour::ButtonShadow, x, baseline, target, inner);
     }
-    if (look.button.focused) draw::dottedFrame(target, inset(r, 4 * u), Frame, u);
+    if (look.button.focused) draw::dottedFrame(target, inset(r, 4 * u), colour::ButtonFrame, u);
 }
 
 }  // namespace forest

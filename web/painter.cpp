@@ -9,19 +9,6 @@ namespace forest::web {
 
 namespace {
 
-// Classic three-dimensional edges of a push button, and the label border.
-constexpr Colour Highlight = 0xFFFFFF;
-constexpr Colour Light = 0xE3E3E3;
-constexpr Colour Shadow = 0xA0A0A0;
-constexpr Colour DarkShadow = 0x696969;
-constexpr Colour Frame = 0x000000;
-constexpr Colour LabelBorder = 0x000000;
-
-// Twips to pixels, rounding down also for the negative Lefts of sprites out at the left.
-int pixels(int twips) {
-    return twips >= 0 ? twips / TwipsPerPixel : -((-twips + TwipsPerPixel - 1) / TwipsPerPixel);
-}
-
 Rect inset(const Rect& r, int by) {
     return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by};
 }
@@ -59,7 +46,8 @@ Painter::Painter() {
 Rect Painter::rect(const GameForm& form, int slot) const {
     const ElementSpec& e = specOf(slot);
     const Ref r{e.group, e.index};
-    Rect out{pixels(form.left(r)), pixels(e.top), pixels(form.width(r)), pixels(e.height)};
+    Rect out{pixelsFromTwips(form.left(r)), pixelsFromTwips(e.top), pixelsFromTwips(form.width(r)),
+             pixelsFromTwips(e.height)};
     if (e.kind == Kind::Label && e.autoSize) {
         out.w = autoSize_[static_cast<std::size_t>(slot)].w;
         out.h = autoSize_[static_cast<std::size_t>(slot)].h;
@@ -145,7 +133,7 @@ void Painter::paintArea(const Rect& area) {
 void Painter::paintLabel(int slot, const Look& look) {
     const ElementSpec& e = specOf(slot);
     if (e.opaque) canvas::fill(look.rect, look.back);
-    if (e.singleBorder) canvas::frame(look.rect, LabelBorder);
+    if (e.singleBorder) canvas::frame(look.rect, colour::LabelBorder);
     if (look.caption.empty() || !hasFont_[static_cast<std::size_t>(slot)]) return;
     // From the top edge, on one line, clipped to the label.
     const int x = e.align == Align::Left
@@ -162,16 +150,16 @@ void Painter::paintButton(int slot, const Look& look) {
     canvas::fill(r, look.back);
     const bool pressed = look.button.pressed;
     if (pressed) {
-        canvas::frame(r, Frame);
-        canvas::frame(inset(r, 1), Shadow);
+        canvas::frame(r, colour::ButtonFrame);
+        canvas::frame(inset(r, 1), colour::ButtonShadow);
     } else {
         Rect edge = r;
         if (look.button.focused) {
-            canvas::frame(r, Frame);
+            canvas::frame(r, colour::ButtonFrame);
             edge = inset(r, 1);
         }
-        bevel(edge, Highlight, DarkShadow);
-        bevel(inset(edge, 1), Light, Shadow);
+        bevel(edge, colour::ButtonHighlight, colour::ButtonDarkShadow);
+        bevel(inset(edge, 1), colour::ButtonLight, colour::ButtonShadow);
     }
     const int shift = pressed ? 1 : 0;
     const int x = r.x + (r.w - canvas::textWidth(slot, look.caption)) / 2 + shift;
@@ -181,11 +169,11 @@ void Painter::paintButton(int slot, const Look& look) {
         canvas::text(slot, look.caption, colour::ButtonText, x, baseline);
     } else {
         // Greyed: an embossed caption, light below right, shadow on top.
-        canvas::text(slot, look.caption, Highlight, x + 1, baseline + 1);
-        canvas::text(slot, look.caption, Shadow, x, baseline);
+        canvas::text(slot, look.caption, colour::ButtonHighlight, x + 1, baseline + 1);
+        canvas::text(slot, look.caption, colour::ButtonShadow, x, baseline);
     }
     canvas::endClip();
-    if (look.button.focused) canvas::dottedFrame(inset(r, 4), Frame);
+    if (look.button.focused) canvas::dottedFrame(inset(r, 4), colour::ButtonFrame);
 }
 
 }  // namespace forest::web
