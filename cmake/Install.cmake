@@ -64,7 +64,27 @@ install(FILES ${forest_made}/${FOREST_APP_ID}.metainfo.xml
 
 # The home page, beside the copyright file it links to; the game opens it from the build tree
 # until it is installed.
-configure_file(${forest_packaging}/home/index.html.in ${FOREST_DOC_BUILD_DIR}/index.html @ONLY)
+# Its template also tells the browser's version in blocks of its own, which go.
+file(READ ${forest_packaging}/home/index.html.in forest_home)
+while(TRUE)
+  string(FIND "${forest_home}" "<!-- web\n" forest_begin)
+  if(forest_begin EQUAL -1)
+    break()
+  endif()
+  string(FIND "${forest_home}" "/web -->\n" forest_end)
+  if(forest_end LESS forest_begin)
+    message(FATAL_ERROR "home page template: a browser block without its end")
+  endif()
+  math(EXPR forest_end "${forest_end} + 9")
+  string(SUBSTRING "${forest_home}" 0 ${forest_begin} forest_head)
+  string(SUBSTRING "${forest_home}" ${forest_end} -1 forest_tail)
+  set(forest_home "${forest_head}${forest_tail}")
+endwhile()
+string(REPLACE "<!-- desktop -->\n" "" forest_home "${forest_home}")
+string(REPLACE "<!-- /desktop -->\n" "" forest_home "${forest_home}")
+file(CONFIGURE OUTPUT ${FOREST_DOC_BUILD_DIR}/index.html CONTENT "${forest_home}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${forest_packaging}/home/index.html.in)
 configure_file(${PROJECT_SOURCE_DIR}/docs/screenshot-initial.png
   ${FOREST_DOC_BUILD_DIR}/screenshot-initial.png COPYONLY)
 set(forest_licences CC-BY-4.0 CC-BY-SA-3.0)

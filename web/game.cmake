@@ -1,5 +1,6 @@
 # The page: the core behind a thin layer over the browser's canvas, audio and input.
-set(FOREST_HOME_PAGE "https://www.debian.org/" CACHE STRING "The address the HP button opens")
+# The game's home page, served with the page (relative to it).
+set(FOREST_HOME_PAGE "home/index.html" CACHE STRING "The address the HP button opens")
 
 add_executable(forest-spring-web
   ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp

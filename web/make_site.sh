@@ -10,7 +10,7 @@ py=/usr/bin/python3  # Debian's, which has fontTools and brotli
 pictures=$root/assets/pictures
 
 rm -rf "$site"
-mkdir -p "$site/pictures" "$site/sounds" "$site/fonts" "$site/licences"
+mkdir -p "$site/pictures" "$site/sounds" "$site/fonts" "$site/licences" "$site/home"
 cp "$here/index.html" "$here/page.js" "$build/forest.js" "$build/forest.wasm" "$site/"
 
 # Pictures: background 0 as lossless WebP (the BMP is 2.5 MB) and only the part the board
@@ -28,20 +28,27 @@ done
 
 cp "$root"/assets/sounds/*.mp3 "$site/sounds/"
 
-# Fonts: the four faces, cut down to the characters the board can show. The brush face is
-# only ever asked for in bold: its SemiBold serves, as on the desktop.
-chars=$("$py" "$here/tools/characters.py" "$root")
-subset() { # source font-number output
-  "$py" -m fontTools.subset "$1" --font-number="$2" --text="$chars" --flavor=woff2 \
-    --output-file="$site/fonts/$3" 2>/dev/null
+# Fonts: the four faces, cut down to the characters the board can show and renamed. The
+# brush face is only ever asked for in bold: its SemiBold serves, as on the desktop.
+"$py" "$here/tools/characters.py" "$root" >"$site/fonts/.characters"
+font() { # source font-number output family
+  "$py" "$here/tools/fonts.py" "$1" "$2" "$site/fonts/.characters" "$site/fonts/$3" "$4"
 }
-subset /usr/share/fonts/truetype/klee/KleeOne-SemiBold.ttf 0 kaisho-bold.woff2
-subset /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc 0 kakugo.woff2
-subset /usr/share/fonts/truetype/rocknroll/RocknRollOne-Regular.ttf 0 pop.woff2
-subset /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf 0 gothic.woff2
+font /usr/share/fonts/truetype/klee/KleeOne-SemiBold.ttf 0 kaisho-bold.woff2 "Forest Kaisho"
+font /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc 0 kakugo.woff2 "Forest Kakugo"
+font /usr/share/fonts/truetype/rocknroll/RocknRollOne-Regular.ttf 0 pop.woff2 "Forest Pop"
+font /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf 0 gothic.woff2 "Forest Gothic"
+rm "$site/fonts/.characters"
 cp /usr/share/doc/fonts-klee/copyright "$site/licences/font-klee-one.txt"
 cp /usr/share/doc/fonts-noto-cjk/copyright "$site/licences/font-noto-sans-cjk.txt"
 cp /usr/share/doc/fonts-rocknroll/copyright "$site/licences/font-rocknroll-one.txt"
 cp /usr/share/doc/fonts-ipafont-gothic/copyright "$site/licences/font-ipa-pgothic.txt"
-cp "$root"/assets/CREDITS-pictures.md "$root"/assets/CREDITS-sounds.md "$site/licences/"
+cp "$here/licences/fonts.txt" "$site/licences/"
 cp "$root"/assets/licences/* "$site/licences/"
+# What each picture and sound was made from, as text a browser shows.
+cat "$root"/assets/CREDITS-pictures.md "$root"/assets/CREDITS-sounds.md >"$site/licences/credits.txt"
+
+# The home page HP opens: the game's own, told for the browser.
+"$py" "$here/tools/home_page.py" "$root/packaging/home/index.html.in" "$root/CMakeLists.txt" \
+  "$site/home/index.html"
+cp "$root/docs/screenshot-initial.png" "$site/home/"

@@ -1,7 +1,7 @@
 // Measures the page's budgets in headless Chromium and prints them: what the whole page
 // transfers, the time from navigation to the first board, the CPU of play, and the JS heap
 // over a long play. Reports only; it asserts nothing.
-//   node tests/web/measure_budgets.mjs SITE_DIR [--minutes M] [--cpu-seconds S]
+//   node tests/web/measure_budgets.mjs SITE_DIR [--minutes M] [--cpu-seconds S] [--loads N]
 import { readdirSync, readFileSync } from "node:fs";
 import { launch } from "./browser.mjs";
 import { serve } from "./server.mjs";
@@ -14,13 +14,28 @@ const option = (name, fallback) => {
 };
 const minutes = option("--minutes", 10);
 const cpuSeconds = option("--cpu-seconds", 30);
+const loads = option("--loads", 5);
 if (!site) {
-  console.error("usage: measure_budgets.mjs SITE_DIR [--minutes M] [--cpu-seconds S]");
+  console.error("usage: measure_budgets.mjs SITE_DIR [--minutes M] [--cpu-seconds S] [--loads N]");
   process.exit(2);
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// CPU seconds used so far by a process and all its descendants (the browser's processes).
+// The kind of a Chromium process, from its --type= switch: the browser itself has none.
+function kindOf(pid) {
+  try {
+    const argv = readFileSync(`/proc/${pid}/cmdline`, "utf8").split(/[\0 ]/);
+    const type = argv.find((a) => a.startsWith("--type="));
+    if (!type) return "browser";
+    const service = argv.find((a) => a.startsWith("--utility-sub-type="));
+    return service ? service.slice(service.lastIndexOf(".") + 1) : type.slice(7);
+  } catch {
+    return "gone";
+  }
+}
+
+// CPU seconds used so far by a process and all its descendants (the browser's processes),
+// in all and by kind of process.
 function cpuOfTree(root) {
   const tick = 100;  // USER_HZ on Linux
   const children = new Map();
@@ -36,13 +51,17 @@ function cpuOfTree(root) {
       children.get(ppid).push(+d);
     } catch { /* gone */ }
   }
+  const byKind = new Map();
   let total = 0;
   const walk = (pid) => {
-    total += times.get(pid) || 0;
+    const t = times.get(pid) || 0;
+    total += t;
+    const kind = kindOf(pid);
+    byKind.set(kind, (byKind.get(kind) || 0) + t);
     for (const c of children.get(pid) || []) walk(c);
   };
   walk(root);
-  return total;
+  return { total, byKind };
 }
 
 async function metrics(cdp) {
@@ -59,7 +78,7 @@ try {
   // 1. Weight and time to the first board, five fresh loads.
   const firsts = [];
   let transferred = 0, requests = 0;
-  for (let run = 0; run < 5; run++) {
+  for (let run = 0; run < loads; run++) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const cdp = await page.createCDPSession();
@@ -75,25 +94,38 @@ try {
     await context.close();
   }
   firsts.sort((a, b) => a - b);
-  console.log(`page weight: ${mb(transferred)} transferred in ${requests} requests (everything the page loads before and after the first board)`);
-  console.log(`first board after navigation: median ${firsts[2].toFixed(0)} ms (runs: ${firsts.map((f) => f.toFixed(0)).join(", ")})`);
+  if (loads > 0) {
+    console.log(`page weight: ${mb(transferred)} transferred in ${requests} requests (everything the page loads before and after the first board)`);
+    console.log(`first board after navigation: median ${firsts[Math.floor(loads / 2)].toFixed(0)} ms (runs: ${firsts.map((f) => f.toFixed(0)).join(", ")})`);
+  }
 
-  // 2. CPU while spinning: Start, let play settle, then measure.
+  // 2. CPU before Start and while spinning (Start, then play settles before the measure).
   const page = await browser.newPage();
   const cdp = await page.createCDPSession();
   await cdp.send("Performance.enable");
   await page.goto(server.url + "?seed=1");
   await page.waitForFunction(() => document.body.dataset.state === "ready");
+  // The CPU of the page over a span: its main thread, and every Chromium process by kind.
+  const cpuOver = async (what, seconds) => {
+    const m0 = await metrics(cdp);
+    const c0 = cpuOfTree(pid);
+    const f0 = await page.evaluate(() => ForestPage.stats.frames);
+    const t0 = Date.now();
+    await sleep(seconds * 1000);
+    const m1 = await metrics(cdp);
+    const c1 = cpuOfTree(pid);
+    const f1 = await page.evaluate(() => ForestPage.stats.frames);
+    const wall = (Date.now() - t0) / 1000;
+    const percent = (s) => (100 * s / wall).toFixed(1) + " %";
+    const kinds = [...c1.byKind].filter(([kind, t]) => t - (c0.byKind.get(kind) || 0) > 0)
+      .map(([kind, t]) => `${kind} ${percent(t - (c0.byKind.get(kind) || 0))}`);
+    console.log(`CPU ${what} (${seconds} s): page's main thread ${percent(m1.TaskDuration - m0.TaskDuration)} of a core; all Chromium processes ${percent(c1.total - c0.total)} (${kinds.join(", ")}); ${((f1 - f0) / wall).toFixed(1)} frames/s`);
+  };
+  await sleep(1000);
+  await cpuOver("before Start", Math.max(5, cpuSeconds / 3));
   await page.mouse.click(652 + 22 + 158, 164 + 12 + 40);
   await sleep(3000);
-  const m0 = await metrics(cdp);
-  const c0 = cpuOfTree(pid);
-  const t0 = Date.now();
-  await sleep(cpuSeconds * 1000);
-  const m1 = await metrics(cdp);
-  const c1 = cpuOfTree(pid);
-  const wall = (Date.now() - t0) / 1000;
-  console.log(`CPU while playing (${cpuSeconds} s): page's main thread ${(100 * (m1.TaskDuration - m0.TaskDuration) / wall).toFixed(1)} % of a core, all Chromium processes ${(100 * (c1 - c0) / wall).toFixed(1)} % of a core`);
+  await cpuOver("while playing", cpuSeconds);
 
   // 3. The JS heap over a long play, after a collection at each sample.
   const heap = async () => {

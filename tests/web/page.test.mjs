@@ -339,9 +339,25 @@ describe("the page", { timeout: 180000 }, () => {
     // A touch on Start, then play for a while.
     await page.touchscreen.tap(Button.Start.x + 20 + 158, Button.Start.y + 12 + 40);
     await new Promise((r) => setTimeout(r, 1500));
-    const opened = new Promise((resolve) => chromium.browser.once("targetcreated", (t) => resolve(t.url())));
+    const opened = new Promise((resolve) => chromium.browser.once("targetcreated", resolve));
     await clickButton(page, "HP");
-    assert.match(await opened, /^https?:\/\//);
+    // The game's own page, served beside it, whose every link and picture is there.
+    const home = await (await opened).page();
+    assert.equal(home.url(), new URL("home/index.html", server.url).href);
+    await home.waitForFunction(() => document.readyState === "complete");
+    const broken = await home.evaluate(async () => {
+      const targets = [...document.querySelectorAll("a[href], img[src]")]
+        .map((e) => e.href || e.src).filter((u) => !u.includes("#"));
+      const bad = [];
+      for (const u of new Set(targets)) {
+        if (!(await fetch(u)).ok) bad.push(u);
+      }
+      return { bad, count: targets.length, title: document.title };
+    });
+    assert.deepEqual(broken.bad, []);
+    assert.ok(broken.count >= 8, "the credits link to the licences");
+    assert.match(broken.title, /Forest Spring/);
+    await home.close();
     await page.bringToFront();
     await clickButton(page, "End");
     await page.waitForFunction(() => document.body.dataset.state === "ended", { timeout: 5000 });
