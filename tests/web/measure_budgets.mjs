@@ -69,6 +69,42 @@ async function metrics(cdp) {
   return Object.fromEntries(list.map((m) => [m.name, m.value]));
 }
 
+// The CPU over a span: the page's main thread, and every Chromium process by kind. The page
+// counts its painted frames in ForestPage.stats.frames; returns the frames a second.
+async function cpuOver(page, cdp, what, seconds) {
+  const frames = () => page.evaluate(() => ForestPage.stats.frames);
+  const m0 = await metrics(cdp);
+  const c0 = cpuOfTree(pid);
+  const f0 = await frames();
+  const t0 = Date.now();
+  await sleep(seconds * 1000);
+  const m1 = await metrics(cdp);
+  const c1 = cpuOfTree(pid);
+  const f1 = await frames();
+  const wall = (Date.now() - t0) / 1000;
+  const percent = (s) => (100 * s / wall).toFixed(1) + " %";
+  const kinds = [...c1.byKind].filter(([kind, t]) => t - (c0.byKind.get(kind) || 0) > 0)
+    .map(([kind, t]) => `${kind} ${percent(t - (c0.byKind.get(kind) || 0))}`);
+  const fps = (f1 - f0) / wall;
+  console.log(`CPU ${what} (${seconds} s): page's main thread ${percent(m1.TaskDuration - m0.TaskDuration)} of a core; all Chromium processes ${percent(c1.total - c0.total)} (${kinds.join(", ")}); ${fps.toFixed(1)} frames/s`);
+  return fps;
+}
+
+// The browser's own cost of a frame: a canvas of the board's size that changes an 8-pixel
+// square as often as the game painted. What the page costs beyond it is the page's own.
+const FloorPage = (fps) => `<!DOCTYPE html><body style="margin:0">
+<canvas id="c" width="709" height="688"></canvas><script>
+const ctx = document.getElementById("c").getContext("2d", { alpha: false });
+ctx.fillRect(0, 0, 709, 688);
+window.ForestPage = { stats: { frames: 0 } };
+let n = 0;
+setInterval(() => requestAnimationFrame(() => {
+  ctx.fillStyle = n++ & 1 ? "#f00" : "#0f0";
+  ctx.fillRect(5, 5, 8, 8);
+  ForestPage.stats.frames++;
+}), 1000 / ${fps});
+</script>`;
+
 const server = await serve(site);
 const { browser, close } = await launch();
 const pid = browser.process().pid;
@@ -105,27 +141,11 @@ try {
   await cdp.send("Performance.enable");
   await page.goto(server.url + "?seed=1");
   await page.waitForFunction(() => document.body.dataset.state === "ready");
-  // The CPU of the page over a span: its main thread, and every Chromium process by kind.
-  const cpuOver = async (what, seconds) => {
-    const m0 = await metrics(cdp);
-    const c0 = cpuOfTree(pid);
-    const f0 = await page.evaluate(() => ForestPage.stats.frames);
-    const t0 = Date.now();
-    await sleep(seconds * 1000);
-    const m1 = await metrics(cdp);
-    const c1 = cpuOfTree(pid);
-    const f1 = await page.evaluate(() => ForestPage.stats.frames);
-    const wall = (Date.now() - t0) / 1000;
-    const percent = (s) => (100 * s / wall).toFixed(1) + " %";
-    const kinds = [...c1.byKind].filter(([kind, t]) => t - (c0.byKind.get(kind) || 0) > 0)
-      .map(([kind, t]) => `${kind} ${percent(t - (c0.byKind.get(kind) || 0))}`);
-    console.log(`CPU ${what} (${seconds} s): page's main thread ${percent(m1.TaskDuration - m0.TaskDuration)} of a core; all Chromium processes ${percent(c1.total - c0.total)} (${kinds.join(", ")}); ${((f1 - f0) / wall).toFixed(1)} frames/s`);
-  };
   await sleep(1000);
-  await cpuOver("before Start", Math.max(5, cpuSeconds / 3));
+  await cpuOver(page, cdp, "before Start", Math.max(5, cpuSeconds / 3));
   await page.mouse.click(652 + 22 + 158, 164 + 12 + 40);
   await sleep(3000);
-  await cpuOver("while playing", cpuSeconds);
+  const playingFps = await cpuOver(page, cdp, "while playing", cpuSeconds);
 
   // 3. The JS heap over a long play, after a collection at each sample.
   const heap = async () => {
@@ -142,6 +162,15 @@ try {
   }
   console.log(`JS heap used over ${minutes} min of play, after a collection each minute: ${samples.map((s) => mb(s.js)).join(" → ")}`);
   console.log(`wasm memory: ${mb(samples[0].wasm)} at the start, ${mb(samples[samples.length - 1].wasm)} at the end`);
+
+  // 4. The floor: the same browser painting next to nothing at the game's frame rate.
+  await page.close();
+  const floor = await browser.newPage();
+  const floorCdp = await floor.createCDPSession();
+  await floorCdp.send("Performance.enable");
+  await floor.setContent(FloorPage(playingFps));
+  await sleep(2000);
+  await cpuOver(floor, floorCdp, "of a bare canvas changing 8 x 8 pixels as often", cpuSeconds);
 } finally {
   await close();
   await server.close();
