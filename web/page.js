@@ -18,8 +18,31 @@ const ForestPage = (() => {
   let canvas = null, ctx = null, board = null;
   let scale = 1;
   let timer = 0, frame = 0, overButton = false, soundArmed = false;
+  // A map that forgets its least recently used entry past a bound: the counters keep making
+  // new captions, and memory must not grow with the length of play.
+  class RecentMap {
+    constructor(limit) {
+      this.limit = limit;
+      this.map = new Map();
+    }
+    get(key) {
+      const value = this.map.get(key);
+      if (value !== undefined) {
+        this.map.delete(key);  // the most recently used go last
+        this.map.set(key, value);
+      }
+      return value;
+    }
+    set(key, value) {
+      this.map.set(key, value);
+      if (this.map.size > this.limit) this.map.delete(this.map.keys().next().value);
+    }
+    clear() { this.map.clear(); }
+    get size() { return this.map.size; }
+  }
+
   const fonts = [];
-  const widths = new Map();
+  const widths = new RecentMap(256);
   const backgrounds = [];
   const sprites = [];
   const stats = { frames: 0, wakes: 0, firstBoardMs: 0 };
@@ -105,7 +128,6 @@ const ForestPage = (() => {
       const key = slot + "\n" + s;
       let w = widths.get(key);
       if (w === undefined) {
-        if (widths.size > 512) widths.clear();  // counters keep making new captions
         ctx.font = fonts[slot];
         w = Math.round(ctx.measureText(s).width);
         widths.set(key, w);
@@ -121,15 +143,11 @@ const ForestPage = (() => {
   // A caption rendered once per (font, colour, text) at the device's scale and kept, as the
   // desktop keeps its rendered captions: the reels' big brush glyphs cost much to draw
   // anew. Offsets are whole board pixels, so the picture lands on device pixels exactly.
-  const captions = new Map();
+  const captions = new RecentMap(192);
   function caption(slot, s, c) {
     const key = `${slot}\n${c}\n${s}`;
     let t = captions.get(key);
-    if (t) {
-      captions.delete(key);  // the most recently used go last
-      captions.set(key, t);
-      return t;
-    }
+    if (t) return t;
     ctx.font = fonts[slot];
     const m = ctx.measureText(s);
     const left = Math.ceil(m.actualBoundingBoxLeft) + 2;
@@ -147,7 +165,6 @@ const ForestPage = (() => {
     g.fillText(s, left, ascent);
     t = { canvas, left, ascent, width: canvas.width / scale, height: canvas.height / scale };
     captions.set(key, t);
-    if (captions.size > 192) captions.delete(captions.keys().next().value);
     return t;
   }
 
@@ -448,6 +465,7 @@ const ForestPage = (() => {
     console.error(e);
   });
   page.stats = stats;
+  page.cacheSizes = () => ({ widths: widths.size, captions: captions.size });
   page.wasmBytes = () => (M ? M.HEAP8.length : 0);
   page.mostFirings = () => (M ? M._forest_most_firings() : 0);
   // Paints what changed at once, so that the canvas and boardState() tell the same moment.

@@ -162,6 +162,8 @@ try {
   }
   console.log(`JS heap used over ${minutes} min of play, after a collection each minute: ${samples.map((s) => mb(s.js)).join(" → ")}`);
   console.log(`wasm memory: ${mb(samples[0].wasm)} at the start, ${mb(samples[samples.length - 1].wasm)} at the end`);
+  const caches = await page.evaluate(() => ForestPage.cacheSizes());
+  console.log(`the page's caches at the end: ${caches.widths} text widths (at most 256), ${caches.captions} rendered captions (at most 192)`);
 
   // 4. The floor: the same browser painting next to nothing at the game's frame rate.
   await page.close();
