@@ -19,8 +19,8 @@ std::size_t Buttons::position(Group g) {
 
 Buttons::Rect Buttons::rect(Group button) {
     const ElementSpec& s = GameForm::spec(refOf(button));
-    return {s.left / TwipsPerPixel, s.top / TwipsPerPixel, s.width / TwipsPerPixel,
-            s.height / TwipsPerPixel};
+    return {pixelsFromTwips(s.left), pixelsFromTwips(s.top), pixelsFromTwips(s.width),
+            pixelsFromTwips(s.height)};
 }
 
 std::optional<Group> Buttons::at(int x, int y) {

@@ -1,14 +1,11 @@
 #include "machine/game_events.h"
 
 #include "board/panel.h"
+#include "reels/steps.h"
 
 namespace forest {
 
 namespace {
-int modeOf(const GameForm& f) {
-    return f.IsEnabled(TimerId::Tkaku) ? odds::KakuhenMode : odds::NormalMode;
-}
-
 // The notice the lottery has just started with its verdict.
 odds::Notice noticeOf(const GameForm& f) {
     if (f.IsEnabled(TimerId::Gungo)) return odds::Notice::Group;
@@ -24,10 +21,10 @@ void GameEventDecoder::decode(const GameForm& f, Millis at, TimerId id) {
     switch (id) {
         case TimerId::Timer8:
             spinOpen_ = true;
-            events_.spinStarted(at, modeOf(f));
+            events_.spinStarted(at, ModeOf(f));
             break;
         case TimerId::Timer7:
-            events_.reach(at, modeOf(f));
+            events_.reach(at, ModeOf(f));
             break;
         case TimerId::Hit:
             notice_ = noticeOf(f);

@@ -28,9 +28,6 @@ class GameEvents {
     // Hitiv1 fired: the fanfare starts; Hitiv3 fired: the round paid its points.
     virtual void roundStarted(Millis /*at*/) {}
     virtual void roundPaid(Millis /*at*/) {}
-    // Tkaku was switched on (Tkaku2 fired) or off (a settlement in normal mode).
-    virtual void kakuhenOn(Millis /*at*/) {}
-    virtual void kakuhenOff(Millis /*at*/) {}
 };
 
 // Turns timer firings into game events. Feed it every firing, after the firing's handler
@@ -48,15 +45,10 @@ class GameEventDecoder {
             spinOpen_ = false;
             events_.spinEnded(at);
         }
-        if (kakuhen_ != form.IsEnabled(TimerId::Tkaku)) [[unlikely]] {
-            kakuhen_ = !kakuhen_;
-            if (kakuhen_) {
-                events_.kakuhenOn(at);
-            } else {
-                events_.kakuhenOff(at);
-            }
-        }
     }
+
+    // Between a spin's start and its end.
+    bool spinOpen() const { return spinOpen_; }
 
   private:
     void decode(const GameForm& form, Millis at, TimerId id);
@@ -64,7 +56,6 @@ class GameEventDecoder {
     GameEvents& events_;
     odds::Notice notice_ = odds::Notice::None;
     bool spinOpen_ = false;
-    bool kakuhen_ = false;
 };
 
 }  // namespace forest

@@ -96,11 +96,7 @@ TTF_Font* FontBook::font(const FontSpec& spec, int pixels) {
 std::string findFontConfig() {
     namespace fs = std::filesystem;
     std::vector<fs::path> candidates;
-    if (char* base = SDL_GetBasePath()) {
-        const fs::path dir(base);
-        SDL_free(base);
-        candidates.push_back(dir / "fonts.conf");
-    }
+    if (const fs::path bin = binaryDir(); !bin.empty()) candidates.push_back(bin / "fonts.conf");
     if (const fs::path installed = installedDataDir(); !installed.empty()) {
         candidates.push_back(installed / "fonts.conf");
     }

@@ -123,8 +123,8 @@ void Painter::setView(const View& view) {
 void Painter::setLegible(bool on) {
     if (on == legible_) return;
     legible_ = on;
-    // The haloed labels' looks change: the next frame repaints them and their surroundings.
-    haloChanged_ = true;
+    // The haloed labels' looks change: a rare key press, so the next frame is painted whole.
+    full_ = true;
 }
 
 bool Painter::haloed(int slot) const {
@@ -223,8 +223,7 @@ std::vector<SDL_Rect> Painter::paint(GameForm& form, const ButtonPanel& buttons,
             const auto i = static_cast<std::size_t>(s);
             const ElementSpec& e = ElementTable[i];
             // Buttons also change with focus and presses, which the form does not see.
-            if (!changed.test(i) && !held.test(i) && !haloChanged_ && e.kind != Kind::Button)
-                continue;
+            if (!changed.test(i) && !held.test(i) && e.kind != Kind::Button) continue;
             Look now = limited(lookOf(form, buttons, s), s, at);
             Look& was = drawn_[i];
             if (now == was) continue;
@@ -233,7 +232,6 @@ std::vector<SDL_Rect> Painter::paint(GameForm& form, const ButtonPanel& buttons,
             was = std::move(now);
         }
     }
-    haloChanged_ = false;
     const SDL_Rect bounds{0, 0, target->w, target->h};
     for (SDL_Rect& r : damage) {
         if (!SDL_IntersectRect(&r, &bounds, &r)) r = {0, 0, 0, 0};

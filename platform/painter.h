@@ -99,7 +99,6 @@ class Painter {
     std::bitset<ElementCount> held_;
     View view_;
     bool legible_ = false;
-    bool haloChanged_ = false;
     bool calm_ = false;
     SurfacePtr scaledBackground_;  // the drawn background at the view's scale, unless 1
     int scaledBackgroundOf_ = -1;

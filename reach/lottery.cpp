@@ -2,6 +2,7 @@
 #include "board/odds.h"
 #include "board/panel.h"
 #include "reach/steps.h"
+#include "reels/steps.h"
 
 namespace forest {
 
@@ -9,10 +10,6 @@ namespace {
 using odds::JackpotShow;
 using odds::MissShow;
 using odds::NoticeRule;
-
-bool kakuhen(const GameForm& f) {
-    return f.IsEnabled(TimerId::Tkaku);
-}
 
 // Starts the notice that goes with a presentation; a plain one draws whether it has one.
 void startNotice(GameForm& f, NoticeRule rule) {
@@ -45,7 +42,7 @@ void armPremonition(GameForm& f) {
 }  // namespace
 
 void Timer7(GameForm& f) {
-    const int n = odds::LotteryDraw[kakuhen(f) ? odds::KakuhenMode : odds::NormalMode];
+    const int n = odds::LotteryDraw[ModeOf(f)];
     f.Enable(f.Draw(n) != 0 ? TimerId::Out : TimerId::Hit);
     f.Disable(TimerId::Timer7);
 }

@@ -79,7 +79,7 @@ void Timer3(GameForm& f) {
 }
 
 void ReelWindowChanged(GameForm& f) {
-    const Colour back = f.IsEnabled(TimerId::Tkaku) ? colour::LightPink : colour::LightYellow;
+    const Colour back = InKakuhen(f) ? colour::LightPink : colour::LightYellow;
     for (int i = 0; i < 3; ++i) {
         if (f.backColor(Waku(i)) != back) f.setBackColor(Waku(i), back);
     }

@@ -6,10 +6,6 @@
 namespace forest {
 
 namespace {
-bool kakuhen(const GameForm& f) {
-    return f.IsEnabled(TimerId::Tkaku);
-}
-
 void stopReel(GameForm& f, int k, int a) {
     f.setText(Ind(k), writeNumber(a));
     ShowSymbol(f, k, a);
@@ -20,7 +16,7 @@ void stopReel(GameForm& f, int k, int a) {
 void Timer8(GameForm& f) {
     f.Bump(Date1(panel::Spins));
     f.Bump(Date1(panel::DrySpins));
-    if (!kakuhen(f)) {
+    if (!InKakuhen(f)) {
         const Ref points = Date1(panel::Points);
         f.setNumber(points, addSaturating(f.number(points), -odds::NormalSpinCost));
         f.SetInterval(TimerId::Timer4, 1700);
@@ -53,7 +49,7 @@ void Timer5(GameForm& f) {
     f.Disable(TimerId::Timer3);
     f.play("sto.mp3");
     // The right reel copies the left one with a bias by mode; otherwise any index.
-    const int copyDraw = odds::CopyDraw[kakuhen(f) ? odds::KakuhenMode : odds::NormalMode];
+    const int copyDraw = odds::CopyDraw[ModeOf(f)];
     const int a = f.Draw(copyDraw) == odds::CopyValue ? f.reelPos(0) : f.Draw(odds::StripLength);
     stopReel(f, 2, a);
     if (f.caption(Waku(2)) != f.caption(Waku(0))) {

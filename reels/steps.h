@@ -1,7 +1,16 @@
 #pragma once
 #include "board/game_form.h"
+#include "board/odds.h"
 
 namespace forest {
+
+// The machine is in kakuhen mode while Tkaku runs; the odds table's rows go by mode.
+inline bool InKakuhen(const GameForm& f) {
+    return f.IsEnabled(TimerId::Tkaku);
+}
+inline int ModeOf(const GameForm& f) {
+    return InKakuhen(f) ? odds::KakuhenMode : odds::NormalMode;
+}
 
 // Reel k (0 left, 1 middle, 2 right) takes the caption, then the fore colour, of Youso(a).
 void ShowSymbol(GameForm& f, int k, int a);

@@ -10,39 +10,8 @@ demo=$build/app/demo/forest-spring-demo
 game=$build/app/game/forest-spring
 [ -n "${DISPLAY:-}" ] || { echo "cost_of_play: set DISPLAY" >&2; exit 2; }
 [ -x "$demo" ] && [ -x "$game" ] || { echo "cost_of_play: build $demo and $game first" >&2; exit 2; }
-hz=$(getconf CLK_TCK)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }  # utime+stime
-rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# share PID SECONDS: per cent of one core used by PID over the next SECONDS.
-share() {
-    local t0 c0 t1 c1
-    t0=$(now_ms); c0=$(cpu_ticks "$1")
-    sleep "$2"
-    t1=$(now_ms); c1=$(cpu_ticks "$1")
-    awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" -v hz="$hz" \
-        'BEGIN { printf "%.1f", 100 * c / hz / (t / 1000) }'
-}
-
-# wait_phase LOG NAME: until the demo reports that stage.
-wait_phase() {
-    local i
-    for i in $(seq 1 1000); do
-        grep -q "^phase $2 " "$1" && return 0
-        sleep 0.02
-    done
-    echo "cost_of_play: no phase $2" >&2
-    exit 1
-}
+me=cost_of_play
+source "$(dirname "$0")/lib/measure.sh"
 
 report() { printf '%-34s %8s   goal %s\n' "$1" "$2" "$3"; }
 
@@ -59,12 +28,12 @@ report "first frame (ms, median of 5)" "$first" "< 300"
 "$game" 2>"$work/game.err" >/dev/null &
 gpid=$!; pids+=("$gpid")
 sleep 2
-report "game idle (% of a core, 5 s)" "$(share "$gpid" 5)" "-"
+report "game idle (% of a core, 5 s)" "$(share "$gpid" 5 1)" "-"
 win=$(xdotool search --sync --pid "$gpid" --onlyvisible | head -1)
 # Start sits at (652, 164) px in the client area.
 xdotool mousemove --window "$win" 672 172 click 1
 sleep 2
-report "game spinning (% of a core, 10 s)" "$(share "$gpid" 10)" "< 3 (a reach may fall in)"
+report "game spinning (% of a core, 10 s)" "$(share "$gpid" 10 1)" "< 3 (a reach may fall in)"
 report "game resident (MB)" "$(($(rss_kb "$gpid") / 1024))" "< 64"
 kill "$gpid"; wait "$gpid" 2>/dev/null || true
 
@@ -73,7 +42,7 @@ kill "$gpid"; wait "$gpid" 2>/dev/null || true
 spid=$!; pids+=("$spid")
 wait_phase "$work/spin.err" spin
 sleep 1
-report "demo spinning (% of a core, 10 s)" "$(share "$spid" 10)" "< 3"
+report "demo spinning (% of a core, 10 s)" "$(share "$spid" 10 1)" "< 3"
 report "demo resident (MB)" "$(($(rss_kb "$spid") / 1024))" "< 64"
 kill "$spid"; wait "$spid" 2>/dev/null || true
 
@@ -82,13 +51,13 @@ kill "$spid"; wait "$spid" 2>/dev/null || true
 "$demo" --scenario super-group --phases 2>"$work/super.err" >/dev/null &
 dpid=$!; pids+=("$dpid")
 wait_phase "$work/super.err" group-notice
-report "group sweep (% of a core, 1 s)" "$(share "$dpid" 1)" "< 10"
+report "group sweep (% of a core, 1 s)" "$(share "$dpid" 1 1)" "< 10"
 wait_phase "$work/super.err" super-reach
 sleep 0.2
-report "super reach, Act (% of a core, 2.5 s)" "$(share "$dpid" 2.5)" "-"
+report "super reach, Act (% of a core, 2.5 s)" "$(share "$dpid" 2.5 1)" "-"
 wait_phase "$work/super.err" jackpot-round
 sleep 0.2
-report "jackpot round (% of a core, 5 s)" "$(share "$dpid" 5)" "-"
+report "jackpot round (% of a core, 5 s)" "$(share "$dpid" 5 1)" "-"
 report "demo resident after jackpot (MB)" "$(($(rss_kb "$dpid") / 1024))" "< 64"
 awk '/^VmHWM:/ { printf "%-34s %8d\n", "demo peak resident (MB)", $2 / 1024 }' "/proc/$dpid/status"
 kill "$dpid"; wait "$dpid" 2>/dev/null || true

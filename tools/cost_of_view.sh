@@ -14,48 +14,8 @@ demo=$build/app/demo/forest-spring-demo
 for tool in xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "cost_of_view: $tool is not installed" >&2; exit 2; }
 done
-hz=$(getconf CLK_TCK)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }  # utime+stime
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# share PID SECONDS: per cent of one core used by PID over the next SECONDS.
-share() {
-    local t0 c0 t1 c1
-    t0=$(now_ms); c0=$(cpu_ticks "$1")
-    sleep "$2"
-    t1=$(now_ms); c1=$(cpu_ticks "$1")
-    awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" -v hz="$hz" \
-        'BEGIN { printf "%.2f", 100 * c / hz / (t / 1000) }'
-}
-
-wait_phase() {
-    local i
-    for i in $(seq 1 1500); do
-        grep -q "^phase $2 " "$1" && return 0
-        sleep 0.02
-    done
-    echo "cost_of_view: no phase $2" >&2
-    exit 1
-}
-
-window_of() {
-    local w i
-    for i in $(seq 1 100); do
-        w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1) || true
-        [ -n "$w" ] && { echo "$w"; return; }
-        sleep 0.1
-    done
-    echo "cost_of_view: no window" >&2
-    exit 1
-}
+me=cost_of_view
+source "$(dirname "$0")/lib/measure.sh"
 
 report() { printf '%-50s %8s   goal %s\n' "$1" "$2" "$3"; }
 

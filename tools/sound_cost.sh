@@ -18,25 +18,8 @@ delay=$build/bench/cue_delay
 demo=$(realpath "$demo")
 delay=$(realpath "$delay")
 command -v pulseaudio >/dev/null || { echo "sound_cost: install pulseaudio and pulseaudio-utils" >&2; exit 2; }
-hz=$(getconf CLK_TCK)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }  # utime+stime
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-share() {
-    local t0 c0 t1 c1
-    t0=$(now_ms); c0=$(cpu_ticks "$1")
-    sleep "$2"
-    t1=$(now_ms); c1=$(cpu_ticks "$1")
-    awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" -v hz="$hz" \
-        'BEGIN { printf "%.2f", 100 * c / hz / (t / 1000) }'
-}
+me=sound_cost
+source "$(dirname "$0")/lib/measure.sh"
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # The sound server: anonymous access on a socket of its own, one null sink.

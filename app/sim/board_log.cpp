@@ -4,13 +4,13 @@
 
 namespace forest::sim {
 
-namespace {
-
 void appendNumber(std::string& s, std::int64_t v) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
     s.append(digits, end);
 }
+
+namespace {
 
 std::string_view propertyName(Kind kind, Property p) {
     switch (p) {

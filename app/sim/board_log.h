@@ -28,6 +28,8 @@ class BoardLogWriter {
 
 // The element's name as the steps address it: Waku(1), Date1(21), Kaku, Start.
 std::string elementName(int slot);
+// A whole number in decimal, without a locale.
+void appendNumber(std::string& out, std::int64_t v);
 // A caption as a JSON string: quotes, backslashes and control characters escaped.
 void appendJsonString(std::string& out, std::string_view text);
 // A colour word 0xBBGGRR as #RRGGBB.

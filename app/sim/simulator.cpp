@@ -69,13 +69,13 @@ class TraceWriter {
         if (buffer_.size() > (1 << 16)) flush();
     }
     void sound(Millis at, bool play, std::string_view name) {
-        number(pending_, at);
+        appendNumber(pending_, at);
         pending_ += play ? " play \"" : " close \"";
         pending_ += name;
         pending_ += "\"\n";
     }
     void click(Millis at, std::string_view button) {
-        number(buffer_, at);
+        appendNumber(buffer_, at);
         buffer_ += " click ";
         buffer_ += button;
         buffer_ += '\n';
@@ -86,13 +86,8 @@ class TraceWriter {
     }
 
   private:
-    static void number(std::string& s, Millis v) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        s.append(digits, end);
-    }
     static void line(std::string& s, Millis at, std::string_view name) {
-        number(s, at);
+        appendNumber(s, at);
         s += ' ';
         s += name;
         s += '\n';
@@ -141,7 +136,7 @@ class SpinObserver final : public Observer, GameEvents {
         t_.longestDryRun = std::max(t_.longestDryRun, dry_);
         if (chain_ > 0) {
             // A chain is over once the machine is back in normal mode after its last jackpot.
-            if (!spinOpen_ && !form_->IsEnabled(TimerId::Tkaku)) {
+            if (!decoder_.spinOpen() && !form_->IsEnabled(TimerId::Tkaku)) {
                 t_.chains.push_back(chain_);
             } else {
                 ++t_.openChains;
@@ -151,7 +146,6 @@ class SpinObserver final : public Observer, GameEvents {
 
   private:
     void spinStarted(Millis at, int mode) override {
-        spinOpen_ = true;
         jackpotSpin_ = false;
         // Timer8 fires one interval after it was enabled: that is where the spin begins.
         spinBegan_ = at - form_->Interval(TimerId::Timer8);
@@ -188,7 +182,6 @@ class SpinObserver final : public Observer, GameEvents {
     void reLottery(Millis) override { ++t_.reLotteries; }
 
     [[gnu::noinline]] void spinEnded(Millis at) override {
-        spinOpen_ = false;
         t_.modeMillis[mode_] += static_cast<std::uint64_t>(at - spinBegan_);
         t_.virtualMillis = at;
         ++t_.spinsEnded;
@@ -219,7 +212,6 @@ class SpinObserver final : public Observer, GameEvents {
     GameEventDecoder decoder_{*this};
     int mode_ = Normal;
     Millis spinBegan_ = 0;
-    bool spinOpen_ = false;
     bool jackpotSpin_ = false;
     bool done_ = false;
     std::uint64_t dry_ = 0;
