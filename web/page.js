@@ -178,7 +178,7 @@ const ForestPage = (() => {
     fetched: null,
     // What the player controls on top of the steps' commands, which always run: muted cues
     // go on silently, so unmuting brings them back where they are by then.
-    muted: new URLSearchParams(location.search).has("mute"),
+    muted: params.has("mute"),
     volume: 100,
     master: null,
     level() { return this.muted ? 0 : (this.volume / 100) ** 2; },

@@ -7,17 +7,14 @@ import sys
 
 from fontTools import subset
 
-# Family, full, unique, PostScript and typographic names: the ones that show the font's name.
-NameIds = (1, 3, 4, 6, 16, 18, 21)
-
 
 def rename(font, family: str) -> None:
+    # The subsetter keeps only name records 0-6, 13 and 14: of these, 1, 3, 4 and 6 show the
+    # font's name (family, unique, full, PostScript).
     style = font["name"].getDebugName(2) or "Regular"
     postscript = f"{family.replace(' ', '')}-{style.replace(' ', '')}"
-    names = {1: family, 3: f"{family} {style}", 4: f"{family} {style}", 6: postscript,
-             16: family, 18: f"{family} {style}", 21: family}
+    names = {1: family, 3: f"{family} {style}", 4: f"{family} {style}", 6: postscript}
     table = font["name"]
-    table.names = [n for n in table.names if n.nameID not in NameIds or n.nameID in (1, 3, 4, 6)]
     for record in list(table.names):
         if record.nameID in names:
             table.setName(names[record.nameID], record.nameID, record.platformID,
