@@ -83,11 +83,7 @@ GameWindow::GameWindow(const Pictures& pictures, const WindowOptions& options)
 
     desktopZoom_ =
         fittingZoom(window_, forest::desktopZoom(SDL_getenv("GDK_SCALE"), xResources(window_)));
-    zoom_ = options.zoom ? std::clamp(*options.zoom, 1, MaxZoom) : desktopZoom_;
-    if (zoom_ != 1) {
-        SDL_SetWindowSize(window_, ClientWidthPixels * zoom_, ClientHeightPixels * zoom_);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
+    setZoom(options.zoom.value_or(desktopZoom_));
     makePointer(PointerSize * zoom_);
     arrow_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
 

@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/common/arguments.h"
 #include "app/demo/scenario_random.h"
 #include "machine/game_events.h"
 #include "machine/machine.h"
@@ -91,32 +94,41 @@ class PhasePrinter final : public Observer, GameEvents {
 
 Options parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--scenario" && hasValue) {
-            o.scenario = argv[++i];
-        } else if (a == "--seed" && hasValue) {
-            o.seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (a == "--quit-after" && hasValue) {
-            o.quitAfterMs = std::strtol(argv[++i], nullptr, 10);
-        } else if (a == "--phases") {
-            o.phases = true;
-        } else if (a == "--frames") {
-            o.frames = true;
-        } else if (a == "--zoom" && hasValue) {
-            o.window.zoom = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-        } else if (a == "--fullscreen") {
-            o.window.fullscreen = true;
-        } else if (a == "--legible") {
-            o.legible = true;
-        } else if (a == "--calm") {
-            o.calm = true;
-        } else if (a == "--report-first-frame") {
-            o.reportFirstFrame = true;
-        } else {
-            usage();
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    ArgumentReader arg(args);
+    try {
+        while (arg.next()) {
+            const std::string_view name = arg.name();
+            if (name == "--scenario") {
+                o.scenario = arg.value();
+            } else if (name == "--seed") {
+                o.seed = arg.number(0, std::numeric_limits<std::uint64_t>::max());
+            } else if (name == "--quit-after") {
+                o.quitAfterMs = static_cast<long>(arg.number(0, std::numeric_limits<long>::max()));
+            } else if (name == "--zoom") {
+                o.window.zoom = static_cast<int>(arg.number(1, 4));
+            } else {
+                arg.flag();
+                if (name == "--phases") {
+                    o.phases = true;
+                } else if (name == "--frames") {
+                    o.frames = true;
+                } else if (name == "--fullscreen") {
+                    o.window.fullscreen = true;
+                } else if (name == "--legible") {
+                    o.legible = true;
+                } else if (name == "--calm") {
+                    o.calm = true;
+                } else if (name == "--report-first-frame") {
+                    o.reportFirstFrame = true;
+                } else {
+                    usage();
+                }
+            }
         }
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "forest-spring-demo: %s\n", e.what());
+        usage();
     }
     if (o.scenario != "super-group" && o.scenario != "super-ion" && o.scenario != "spinning")
         usage();

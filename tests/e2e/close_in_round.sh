@@ -6,11 +6,7 @@ E2E_TIME_LIMIT=${E2E_TIME_LIMIT:-150}
 source "$(dirname "$0")/lib.sh"
 e2e_init
 e2e_with_sounds
-# lib.sh starts its binary without arguments: a wrapper adds them, and execs so the pid stays.
-demo=$E2E_GAME
-E2E_GAME=$E2E_WORK/bin/demo-super-group
-printf '#!/bin/sh\nexec "%s" --scenario super-group --phases\n' "$demo" >"$E2E_GAME"
-chmod +x "$E2E_GAME"
+E2E_GAME_ARGS=(--scenario super-group --phases)
 
 phase_begun() { grep -q "^phase $1 " "$E2E_WORK/game.err"; }
 

@@ -6,10 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init
 e2e_with_sounds
-game=$E2E_GAME
-E2E_GAME=$E2E_WORK/bin/forest-spring-muted
-printf '#!/bin/sh\nexec "%s" --mute --volume 50\n' "$game" >"$E2E_GAME"
-chmod +x "$E2E_GAME"
+E2E_GAME_ARGS=(--mute --volume 50)
 audio=$E2E_WORK/audio.raw
 e2e_start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
 e2e_wait_board

@@ -8,10 +8,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init
 e2e_with_sounds
 command -v python3 >/dev/null || e2e_fail "python3 is not installed"
-demo=$E2E_GAME
-E2E_GAME=$E2E_WORK/bin/demo-super-group
-printf '#!/bin/sh\nexec "%s" --scenario super-group --phases\n' "$demo" >"$E2E_GAME"
-chmod +x "$E2E_GAME"
+E2E_GAME_ARGS=(--scenario super-group --phases)
 audio=$E2E_WORK/audio.raw
 e2e_start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
 # The demo clicks Start by itself: the board does not wait to be looked at.
