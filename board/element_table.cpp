@@ -115,7 +115,7 @@ constexpr ElementSpec button(Group g, int left, int top, std::string_view captio
 }  // namespace
 
 // Back-most first.
-constinit const std::array<ElementSpec, ElementCount> ElementTable = std::to_array<ElementSpec>({
+constexpr std::array<ElementSpec, ElementCount> Table = std::to_array<ElementSpec>({
     label(Waku, 0, {2700, 3540, 1335, 1395}, Shown, "森", Green, LightYellow, Reel, Kaisho93Bold),
     label(Waku, 1, {4650, 3540, 1335, 1395}, Shown, "樹", Green, LightYellow, Reel, Kaisho93Bold),
     label(Waku, 2, {6600, 3540, 1335, 1395}, Shown, "清", Green, LightYellow, Reel, Kaisho93Bold),
@@ -246,6 +246,17 @@ constinit const std::array<ElementSpec, ElementCount> ElementTable = std::to_arr
     button(Start, 9780, 2460, "Start", Purple, Pop13),
     button(End, 9780, 2940, "End", Purple, Pop13),
 });
+
+// The form finds an element's slot in a group-by-index table of one-byte slots.
+constexpr bool indexesFitTheSlotTable() {
+    for (const ElementSpec& e : Table) {
+        if (e.index < 0 || e.index >= MaxGroupSize) return false;
+    }
+    return ElementCount <= INT8_MAX;
+}
+static_assert(indexesFitTheSlotTable(), "an element index or slot does not fit the slot table");
+
+constinit const std::array<ElementSpec, ElementCount> ElementTable = Table;
 
 std::string_view groupName(Group g) {
     static constexpr std::array<std::string_view, GroupCount> Names{

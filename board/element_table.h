@@ -29,7 +29,9 @@ enum class Group : std::uint8_t {
     Start,
     End,
 };
-inline constexpr int GroupCount = 19;
+inline constexpr int GroupCount = static_cast<int>(Group::End) + 1;
+// The most elements in one group: the form's slot lookup is a table this wide.
+inline constexpr int MaxGroupSize = 24;
 
 enum class Kind : std::uint8_t { Label, Picture, Lamp, Register, Button };
 enum class Align : std::uint8_t { Left, Centre };

@@ -9,8 +9,6 @@ namespace forest {
 
 namespace {
 
-constexpr int MaxGroupSize = 24;
-
 struct SlotIndex {
     std::array<std::array<int, MaxGroupSize>, GroupCount> slots{};
     std::array<int, GroupCount> sizes{};

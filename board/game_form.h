@@ -71,6 +71,14 @@ struct TimerSpec {
     Step handler;
 };
 
+// The engine finds a timer's interval and step by its id: a table lists each at its id's place.
+constexpr bool inTimerIdOrder(std::span<const TimerSpec, TimerCount> timers) {
+    for (std::size_t i = 0; i < TimerCount; ++i) {
+        if (timers[i].id != static_cast<TimerId>(i)) return false;
+    }
+    return true;
+}
+
 // What the board needs from the subsystems: the timer table and the reel windows'
 // caption-change handler.
 struct MachineTable {
@@ -157,7 +165,7 @@ class GameForm {
     bool closeRequested() const { return closeRequested_; }
     void requestClose() { closeRequested_ = true; }
 
-    // Elements whose drawn look changed since the last takeChanges(), by table slot.
+    // Elements whose drawn look changed since the last clearChanges(), by table slot.
     const std::bitset<ElementCount>& changedSlots() const { return changed_; }
     bool backgroundChanged() const { return backgroundChanged_; }
     void clearChanges() {
@@ -199,7 +207,7 @@ class GameForm {
     }
 
     std::array<ElementState, ElementCount> state_;
-    std::array<std::array<std::int8_t, 24>, GroupCount> slotOf_{};
+    std::array<std::array<std::int8_t, MaxGroupSize>, GroupCount> slotOf_{};
     std::array<Step, TimerCount> handlers_{};
     std::array<std::string_view, TimerCount> names_{};
     Step reelWindowChanged_;

@@ -9,6 +9,9 @@ namespace forest {
 
 using Millis = std::int64_t;
 
+// The enabled and sleeping timers are bits of one 64-bit word each.
+static_assert(TimerCount <= 64, "more timers than bits in the engine's masks");
+
 // Fires the handler of a timer; returns whether the firing changed anything at all.
 using FireFn = bool (*)(void* context, TimerId id);
 

@@ -57,5 +57,6 @@ enum class TimerId : std::uint8_t {
     Selepic,
 };
 inline constexpr int TimerCount = 50;
+static_assert(static_cast<int>(TimerId::Selepic) + 1 == TimerCount);
 
 }  // namespace forest

@@ -87,7 +87,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${forest_packaging}/home/index.html.in)
 configure_file(${PROJECT_SOURCE_DIR}/docs/screenshot-initial.png
   ${FOREST_DOC_BUILD_DIR}/screenshot-initial.png COPYONLY)
-set(forest_licences CC-BY-4.0 CC-BY-SA-3.0)
+set(forest_licences CC-BY-4.0 CC-BY-SA-3.0 CC-BY-SA-4.0)
 set(forest_copyright_inputs ${forest_packaging}/copyright.in)
 foreach(licence IN LISTS forest_licences)
   list(APPEND forest_copyright_inputs ${PROJECT_SOURCE_DIR}/assets/licences/${licence}.txt)

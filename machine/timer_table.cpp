@@ -5,7 +5,9 @@
 
 namespace forest {
 
-const std::array<TimerSpec, TimerCount> TimerTable = {{
+namespace {
+
+constexpr std::array<TimerSpec, TimerCount> Table = {{
     {TimerId::Timer1, "Timer1", 30, &Timer1},
     {TimerId::Timer2, "Timer2", 30, &Timer2},
     {TimerId::Timer3, "Timer3", 30, &Timer3},
@@ -57,6 +59,11 @@ const std::array<TimerSpec, TimerCount> TimerTable = {{
     {TimerId::Gungo, "Gungo", 10, &Gungo},
     {TimerId::Selepic, "Selepic", 1500, &Selepic},
 }};
+static_assert(inTimerIdOrder(Table), "the timer table is not in TimerId order");
+
+}  // namespace
+
+constinit const std::array<TimerSpec, TimerCount> TimerTable = Table;
 
 const MachineTable& Machine() {
     static const MachineTable table{TimerTable, &ReelWindowChanged};

@@ -10,6 +10,7 @@ from pathlib import Path
 Links = {
     "copyright": "../licences/credits.txt",
     "fonts": "../licences/fonts.txt",
+    "file:///usr/share/common-licenses/GPL-3": "../licences/GPL-3.txt",
     "file:///usr/share/common-licenses/LGPL-3": "../licences/LGPL-3.txt",
     "file:///usr/share/common-licenses/Apache-2.0": "../licences/Apache-2.0.txt",
 }
