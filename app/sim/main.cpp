@@ -35,14 +35,14 @@ constexpr int ExitDrawsRanOut = 3;
 constexpr int ExitInvariantBroken = 4;
 constexpr int ExitOutputFailed = 5;
 
-void drawProgress(std::uint64_t done, std::uint64_t total, double seconds) {
+void drawProgress(std::uint64_t done, std::uint64_t total, const char* unit, double seconds) {
     constexpr int Bar = 32;
     const double f = total ? static_cast<double>(done) / static_cast<double>(total) : 1;
     const int filled = static_cast<int>(f * Bar);
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.append(static_cast<std::size_t>(Bar - filled), '.');
-    std::fprintf(stderr, "\r[%s] %5.1f %%  %" PRIu64 "/%" PRIu64 " spins  %.1f s", bar.c_str(),
-                 100 * f, done, total, seconds);
+    std::fprintf(stderr, "\r[%s] %5.1f %%  %" PRIu64 "/%" PRIu64 " %s  %.1f s", bar.c_str(),
+                 100 * f, done, total, unit, seconds);
     std::fflush(stderr);
 }
 
@@ -51,115 +51,131 @@ std::uint64_t entropySeed() {
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
-int run(const Options& o) {
-    RunInfo info;
-    info.spins = o.spins;
-    info.jobs = o.jobs;
-    info.sleepIdlePolls = o.sleepIdlePolls;
-    info.drawsFile = o.drawsFile;
-
-    std::unique_ptr<ScriptedRandom> scripted;
-    if (!o.drawsFile.empty()) {
-        errno = 0;
-        std::ifstream in(o.drawsFile);
-        if (!in) {
-            std::cerr << "forest-spring-sim: cannot read " << o.drawsFile << ": "
-                      << (errno != 0 ? std::strerror(errno) : "cannot open") << "\n";
-            return ExitUsage;
-        }
-        try {
-            scripted = std::make_unique<ScriptedRandom>(readDraws(in, o.drawsFile));
-        } catch (const DrawsFileError& e) {
-            std::cerr << "forest-spring-sim: " << e.what() << "\n";
-            return ExitUsage;
-        }
-    } else {
+// Where the draws come from: a draws file, or a generator seeded from --seed or the system.
+// Returns 0, or the exit status of a file that cannot be read.
+int openSource(const Options& o, RunInfo& info, std::unique_ptr<ScriptedRandom>& scripted) {
+    if (o.drawsFile.empty()) {
         info.seed = o.seed ? *o.seed : entropySeed();
         if (!o.seed) {
             std::cerr << "forest-spring-sim: seed " << *info.seed << " (repeat with --seed "
                       << *info.seed << ")\n";
         }
+        return 0;
     }
-
-    // Every output is opened before the run: a path that cannot be written is found now.
-    std::unique_ptr<OutputFile> trace, boardLog, graph;
+    errno = 0;
+    std::ifstream in(o.drawsFile);
+    if (!in) {
+        std::cerr << "forest-spring-sim: cannot read " << o.drawsFile << ": "
+                  << (errno != 0 ? std::strerror(errno) : "cannot open") << "\n";
+        return ExitUsage;
+    }
     try {
-        if (!o.traceFile.empty()) trace = std::make_unique<OutputFile>(o.traceFile);
-        if (!o.boardLogFile.empty()) boardLog = std::make_unique<OutputFile>(o.boardLogFile);
-        if (!o.graphFile.empty()) graph = std::make_unique<OutputFile>(o.graphFile);
-    } catch (const OutputError& e) {
+        scripted = std::make_unique<ScriptedRandom>(readDraws(in, o.drawsFile));
+    } catch (const DrawsFileError& e) {
         std::cerr << "forest-spring-sim: " << e.what() << "\n";
         return ExitUsage;
     }
-    const std::unique_ptr<OutputFile> report = OutputFile::standardOutput();
+    return 0;
+}
 
-    std::vector<Progress> progress(o.jobs);
-    std::vector<SpinPoint> spinLog;
-    Tally all;
+struct Outputs {
+    std::unique_ptr<OutputFile> report, trace, boardLog, graph;
+
+    // Every output is opened before the run: a path that cannot be written is found now.
+    bool open(const Options& o) {
+        try {
+            if (!o.traceFile.empty()) trace = std::make_unique<OutputFile>(o.traceFile);
+            if (!o.boardLogFile.empty()) boardLog = std::make_unique<OutputFile>(o.boardLogFile);
+            if (!o.graphFile.empty()) graph = std::make_unique<OutputFile>(o.graphFile);
+        } catch (const OutputError& e) {
+            std::cerr << "forest-spring-sim: " << e.what() << "\n";
+            return false;
+        }
+        report = OutputFile::standardOutput();
+        return true;
+    }
+
+    // A failed write is reported for every output, whatever else went wrong in the run.
+    bool finish() {
+        bool failed = false;
+        for (OutputFile* out : {report.get(), trace.get(), boardLog.get(), graph.get()}) {
+            if (out == nullptr) continue;
+            if (const std::string error = out->finish(); !error.empty()) {
+                std::cerr << "forest-spring-sim: " << error << "\n";
+                failed = true;
+            }
+        }
+        return failed;
+    }
+};
+
+// Runs `work` on a thread and, on a terminal, draws how far the counters have got.
+template <class Work, class Done>
+double withProgress(std::uint64_t total, const char* unit, Done done, Work work) {
     std::atomic<bool> finished{false};
     const auto started = std::chrono::steady_clock::now();
+    const auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
     std::thread worker([&] {
-        if (scripted) {
-            RunOptions ro;
-            ro.spins = o.spins;
-            ro.sleepIdlePolls = o.sleepIdlePolls;
-            ro.progress = &progress[0].spins;
-            if (trace) ro.trace = &trace->stream();
-            if (boardLog) ro.boardLog = &boardLog->stream();
-            if (graph) ro.spinLog = &spinLog;
-            all = runMachine(*scripted, ro);
-        } else {
-            JobsOptions jo;
-            jo.seed = *info.seed;
-            jo.spins = o.spins;
-            jo.jobs = o.jobs;
-            jo.sleepIdlePolls = o.sleepIdlePolls;
-            jo.progress = progress.data();
-            if (trace) jo.trace = &trace->stream();
-            if (boardLog) jo.boardLog = &boardLog->stream();
-            if (graph) jo.spinLog = &spinLog;
-            all = runJobs(jo);
-        }
+        work();
         finished.store(true);
     });
     const bool terminal = isatty(STDERR_FILENO) != 0;
     while (terminal && !finished.load()) {
-        std::uint64_t done = 0;
-        for (const Progress& p : progress) done += p.spins.load(std::memory_order_relaxed);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        drawProgress(std::min(done, o.spins), o.spins, seconds);
+        drawProgress(std::min<std::uint64_t>(done(), total), total, unit, seconds());
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     worker.join();
     if (terminal) std::fprintf(stderr, "\r\033[K");
-    const Timing timing{
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
+    return seconds();
+}
 
-    const std::string text = o.json ? jsonReport(all, info, o.timing ? &timing : nullptr)
-                                    : textReport(all, info, o.timing ? &timing : nullptr);
-    report->stream() << text;
-
-    if (graph) {
-        std::string subtitle = std::to_string(spinLog.size()) + " spins";
-        if (info.seed) {
-            subtitle += ", seed " + std::to_string(*info.seed);
-            if (o.jobs > 1) subtitle += ", first of " + std::to_string(o.jobs) + " jobs";
+Tally play(const Options& o, const RunInfo& info, ScriptedRandom* scripted, Outputs& out,
+           std::vector<SpinPoint>& spinLog, Timing& timing) {
+    PlayOptions play;
+    play.spins = o.spins;
+    play.sleepIdlePolls = o.sleepIdlePolls;
+    if (out.trace) play.trace = &out.trace->stream();
+    if (out.boardLog) play.boardLog = &out.boardLog->stream();
+    if (out.graph) play.spinLog = &spinLog;
+    std::vector<Progress> progress(o.jobs);
+    const auto spinsDone = [&] {
+        std::uint64_t done = 0;
+        for (const Progress& p : progress) done += p.spins.load(std::memory_order_relaxed);
+        return done;
+    };
+    Tally all;
+    timing.wallSeconds = withProgress(o.spins, "spins", spinsDone, [&] {
+        if (scripted != nullptr) {
+            RunOptions ro;
+            static_cast<PlayOptions&>(ro) = play;
+            ro.progress = &progress[0].spins;
+            all = runMachine(*scripted, ro);
         } else {
-            subtitle += ", draws from " + o.drawsFile;
+            JobsOptions jo;
+            static_cast<PlayOptions&>(jo) = play;
+            jo.seed = *info.seed;
+            jo.jobs = o.jobs;
+            jo.progress = progress.data();
+            all = runJobs(jo);
         }
-        graph->stream() << slumpSvg(spinLog, subtitle);
-    }
-    // A failed write is reported for every output, whatever else went wrong in the run.
-    bool writeFailed = false;
-    for (OutputFile* out : {report.get(), trace.get(), boardLog.get(), graph.get()}) {
-        if (out == nullptr) continue;
-        if (const std::string error = out->finish(); !error.empty()) {
-            std::cerr << "forest-spring-sim: " << error << "\n";
-            writeFailed = true;
-        }
-    }
+    });
+    return all;
+}
 
+std::string graphSubtitle(const Options& o, const RunInfo& info, std::size_t spins) {
+    std::string subtitle = std::to_string(spins) + " spins";
+    if (info.seed) {
+        subtitle += ", seed " + std::to_string(*info.seed);
+        if (o.jobs > 1) subtitle += ", first of " + std::to_string(o.jobs) + " jobs";
+    } else {
+        subtitle += ", draws from " + o.drawsFile;
+    }
+    return subtitle;
+}
+
+int exitStatus(const Options& o, const Tally& all, bool writeFailed) {
     if (all.invariantChecks > 0) {
         std::cerr << "forest-spring-sim: " << all.invariantChecks << " invariant checks, "
                   << all.violations.size() << " violations\n";
@@ -173,6 +189,27 @@ int run(const Options& o) {
         if (!writeFailed) return ExitDrawsRanOut;
     }
     return writeFailed ? ExitOutputFailed : 0;
+}
+
+int run(const Options& o) {
+    RunInfo info;
+    info.spins = o.spins;
+    info.jobs = o.jobs;
+    info.sleepIdlePolls = o.sleepIdlePolls;
+    info.drawsFile = o.drawsFile;
+    std::unique_ptr<ScriptedRandom> scripted;
+    if (const int status = openSource(o, info, scripted); status != 0) return status;
+    Outputs out;
+    if (!out.open(o)) return ExitUsage;
+
+    std::vector<SpinPoint> spinLog;
+    Timing timing;
+    const Tally all = play(o, info, scripted.get(), out, spinLog, timing);
+    const Timing* shown = o.timing ? &timing : nullptr;
+    out.report->stream() << (o.json ? jsonReport(all, info, shown) : textReport(all, info, shown));
+    if (out.graph) out.graph->stream() << slumpSvg(spinLog, graphSubtitle(o, info, spinLog.size()));
+    const bool writeFailed = out.finish();
+    return exitStatus(o, all, writeFailed);
 }
 
 }  // namespace

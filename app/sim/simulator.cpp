@@ -286,13 +286,13 @@ Tally runJobs(const JobsOptions& options) {
     for (unsigned j = 0; j < options.jobs; ++j) {
         threads.emplace_back([&options, &tallies, j] {
             RunOptions run;
+            static_cast<PlayOptions&>(run) = options;
             run.spins = jobSpins(options.spins, options.jobs, j);
-            run.sleepIdlePolls = options.sleepIdlePolls;
             if (options.progress != nullptr) run.progress = &options.progress[j].spins;
-            if (j == 0) {
-                run.trace = options.trace;
-                run.boardLog = options.boardLog;
-                run.spinLog = options.spinLog;
+            if (j != 0) {
+                run.trace = nullptr;
+                run.boardLog = nullptr;
+                run.spinLog = nullptr;
             }
             SeededRandom random(jobSeed(options.seed, j));
             tallies[j] = runMachine(random, run);

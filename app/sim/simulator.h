@@ -68,12 +68,16 @@ struct Tally {
     void merge(const Tally& other);
 };
 
-struct RunOptions {
+// What every run takes, whether one machine plays it or several jobs share it.
+struct PlayOptions {
     std::uint64_t spins = 0;
     bool sleepIdlePolls = true;
-    std::ostream* trace = nullptr;                   // one line per event
-    std::ostream* boardLog = nullptr;                // one line per change on the board
-    std::vector<SpinPoint>* spinLog = nullptr;       // one entry per ended spin
+    std::ostream* trace = nullptr;              // one line per event
+    std::ostream* boardLog = nullptr;           // one line per change on the board
+    std::vector<SpinPoint>* spinLog = nullptr;  // one entry per ended spin
+};
+
+struct RunOptions : PlayOptions {
     std::atomic<std::uint64_t>* progress = nullptr;  // spins started, for a progress bar
 };
 
@@ -95,14 +99,9 @@ std::uint64_t jobSpins(std::uint64_t spins, unsigned jobs, unsigned job);
 // Independent machines on `jobs` threads, job j seeded with jobSeed(seed, j) and playing
 // jobSpins(spins, jobs, j); merged in job order, so equal arguments give equal tallies.
 // Trace, board log and spin log, if given, record job 0; progress, if given, has one entry a job.
-struct JobsOptions {
+struct JobsOptions : PlayOptions {
     std::uint64_t seed = 0;
-    std::uint64_t spins = 0;
     unsigned jobs = 1;
-    bool sleepIdlePolls = true;
-    std::ostream* trace = nullptr;
-    std::ostream* boardLog = nullptr;
-    std::vector<SpinPoint>* spinLog = nullptr;
     Progress* progress = nullptr;
 };
 Tally runJobs(const JobsOptions& options);

@@ -66,24 +66,32 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-}  // namespace
+// The axes' ranges and the mapping from spins and points to the picture.
+struct Plot {
+    double yStep, yMin, yMax, xMax, xStep;
+    double X(double spin) const { return Left + spin / xMax * PlotW; }
+    double Y(double points) const { return Top + (yMax - points) / (yMax - yMin) * PlotH; }
+};
 
-std::string slumpSvg(std::span<const SpinPoint> spins, const std::string& subtitle) {
-    const std::size_t n = spins.size();
+Plot plotOf(std::span<const SpinPoint> spins) {
     std::int64_t lo = 0, hi = 0;
     for (const SpinPoint& s : spins) {
         lo = std::min(lo, s.points);
         hi = std::max(hi, s.points);
     }
     if (hi - lo < 100) hi = lo + 100;
-    const double yStep = niceStep(static_cast<double>(hi - lo), 6);
-    const double yMin = std::floor(static_cast<double>(lo) / yStep) * yStep;
-    const double yMax = std::ceil(static_cast<double>(hi) / yStep) * yStep;
-    const double xMax = std::max<double>(1, static_cast<double>(n));
-    const double xStep = niceStep(xMax, 8);
-    const auto X = [&](double spin) { return Left + spin / xMax * PlotW; };
-    const auto Y = [&](double points) { return Top + (yMax - points) / (yMax - yMin) * PlotH; };
+    Plot p;
+    p.yStep = niceStep(static_cast<double>(hi - lo), 6);
+    p.yMin = std::floor(static_cast<double>(lo) / p.yStep) * p.yStep;
+    p.yMax = std::ceil(static_cast<double>(hi) / p.yStep) * p.yStep;
+    p.xMax = std::max<double>(1, static_cast<double>(spins.size()));
+    p.xStep = niceStep(p.xMax, 8);
+    return p;
+}
 
+std::string header(std::span<const SpinPoint> spins, const std::string& subtitle,
+                   std::size_t jackpotCount) {
+    const std::size_t n = spins.size();
     std::string s;
     s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"540\" viewBox=\"0 0 960 "
          "540\" "
@@ -92,15 +100,16 @@ std::string slumpSvg(std::span<const SpinPoint> spins, const std::string& subtit
     s += "<text x=\"" + num(Left) +
          "\" y=\"30\" font-size=\"19\" font-weight=\"bold\" fill=\"#1b3a2a\">"
          "森の湧水SP \u2014 slump graph</text>\n";
-    std::size_t jackpotCount = 0;
-    for (const SpinPoint& p : spins) jackpotCount += p.jackpot ? 1 : 0;
     const std::int64_t final = n ? spins[n - 1].points : 0;
     s += "<text x=\"" + num(Left) + "\" y=\"50\" font-size=\"12.5\" fill=\"#4a5a50\">" +
          escaped(subtitle) + " \u00b7 " + std::to_string(jackpotCount) + " jackpots \u00b7 " +
          tickLabel(static_cast<double>(final)) + " points at the end</text>\n";
+    return s;
+}
 
-    // Kakuhen stretches, merged where they touch on screen: spin i covers [i - 1, i].
-    s += "<g fill=\"#f9d3f4\">\n";
+// Kakuhen stretches, merged where they touch on screen: spin i covers [i - 1, i].
+std::string kakuhenBands(std::span<const SpinPoint> spins, const Plot& p) {
+    std::string s = "<g fill=\"#f9d3f4\">\n";
     double openX = -1, endX = -1;
     const auto flush = [&] {
         if (openX >= 0) {
@@ -109,9 +118,9 @@ std::string slumpSvg(std::span<const SpinPoint> spins, const std::string& subtit
         }
         openX = -1;
     };
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < spins.size(); ++i) {
         if (!spins[i].kakuhen) continue;
-        const double x0 = X(static_cast<double>(i)), x1 = X(static_cast<double>(i + 1));
+        const double x0 = p.X(static_cast<double>(i)), x1 = p.X(static_cast<double>(i + 1));
         if (openX >= 0 && x0 <= endX + 0.5) {
             endX = x1;
             continue;
@@ -121,30 +130,31 @@ std::string slumpSvg(std::span<const SpinPoint> spins, const std::string& subtit
         endX = x1;
     }
     flush();
-    s += "</g>\n";
+    return s + "</g>\n";
+}
 
-    // Grid and axes.
-    s += "<g stroke=\"#e3e7e4\" stroke-width=\"1\">\n";
-    for (double v = yMin; v <= yMax + yStep / 2; v += yStep) {
-        s += "<line x1=\"" + num(Left) + "\" x2=\"" + num(Left + PlotW) + "\" y1=\"" + num(Y(v)) +
-             "\" y2=\"" + num(Y(v)) + "\"/>\n";
+std::string gridAndAxes(const Plot& p) {
+    std::string s = "<g stroke=\"#e3e7e4\" stroke-width=\"1\">\n";
+    for (double v = p.yMin; v <= p.yMax + p.yStep / 2; v += p.yStep) {
+        s += "<line x1=\"" + num(Left) + "\" x2=\"" + num(Left + PlotW) + "\" y1=\"" + num(p.Y(v)) +
+             "\" y2=\"" + num(p.Y(v)) + "\"/>\n";
     }
-    for (double v = 0; v <= xMax + xStep / 2; v += xStep) {
-        s += "<line x1=\"" + num(X(v)) + "\" x2=\"" + num(X(v)) + "\" y1=\"" + num(Top) +
+    for (double v = 0; v <= p.xMax + p.xStep / 2; v += p.xStep) {
+        s += "<line x1=\"" + num(p.X(v)) + "\" x2=\"" + num(p.X(v)) + "\" y1=\"" + num(Top) +
              "\" y2=\"" + num(Top + PlotH) + "\"/>\n";
     }
     s += "</g>\n";
-    s += "<line x1=\"" + num(Left) + "\" x2=\"" + num(Left + PlotW) + "\" y1=\"" + num(Y(0)) +
-         "\" y2=\"" + num(Y(0)) + "\" stroke=\"#7d8a82\" stroke-width=\"1.2\"/>\n";
+    s += "<line x1=\"" + num(Left) + "\" x2=\"" + num(Left + PlotW) + "\" y1=\"" + num(p.Y(0)) +
+         "\" y2=\"" + num(p.Y(0)) + "\" stroke=\"#7d8a82\" stroke-width=\"1.2\"/>\n";
     s += "<rect x=\"" + num(Left) + "\" y=\"" + num(Top) + "\" width=\"" + num(PlotW) +
          "\" height=\"" + num(PlotH) + "\" fill=\"none\" stroke=\"#9aa59e\"/>\n";
     s += "<g font-size=\"11.5\" fill=\"#3c4a42\">\n";
-    for (double v = yMin; v <= yMax + yStep / 2; v += yStep) {
-        s += "<text x=\"" + num(Left - 8) + "\" y=\"" + num(Y(v) + 4) + "\" text-anchor=\"end\">" +
-             tickLabel(v) + "</text>\n";
+    for (double v = p.yMin; v <= p.yMax + p.yStep / 2; v += p.yStep) {
+        s += "<text x=\"" + num(Left - 8) + "\" y=\"" + num(p.Y(v) + 4) +
+             "\" text-anchor=\"end\">" + tickLabel(v) + "</text>\n";
     }
-    for (double v = 0; v <= xMax + xStep / 2; v += xStep) {
-        s += "<text x=\"" + num(X(v)) + "\" y=\"" + num(Top + PlotH + 18) +
+    for (double v = 0; v <= p.xMax + p.xStep / 2; v += p.xStep) {
+        s += "<text x=\"" + num(p.X(v)) + "\" y=\"" + num(Top + PlotH + 18) +
              "\" text-anchor=\"middle\">" + tickLabel(v) + "</text>\n";
     }
     s += "</g>\n";
@@ -153,10 +163,14 @@ std::string slumpSvg(std::span<const SpinPoint> spins, const std::string& subtit
     s += "<text transform=\"translate(22 " + num(Top + PlotH / 2) +
          ") rotate(-90)\" font-size=\"13\" text-anchor=\"middle\" fill=\"#1b3a2a\">points "
          "(森ポイント)</text>\n";
+    return s;
+}
 
-    // The points line. Many spins to a pixel column keep their first, lowest, highest and
-    // last values, in spin order, so the envelope stays exact.
-    std::vector<std::pair<double, double>> line{{X(0), Y(0)}};
+// The points line. Many spins to a pixel column keep their first, lowest, highest and
+// last values, in spin order, so the envelope stays exact.
+std::string pointsLine(std::span<const SpinPoint> spins, const Plot& p) {
+    const std::size_t n = spins.size();
+    std::vector<std::pair<double, double>> line{{p.X(0), p.Y(0)}};
     const std::size_t perColumn = std::max<std::size_t>(1, n / static_cast<std::size_t>(PlotW * 2));
     for (std::size_t b = 0; b < n; b += perColumn) {
         const std::size_t e = std::min(n, b + perColumn);
@@ -169,35 +183,36 @@ std::string slumpSvg(std::span<const SpinPoint> spins, const std::string& subtit
         std::sort(keep.begin(), keep.end());
         keep.erase(std::unique(keep.begin(), keep.end()), keep.end());
         for (const std::size_t i : keep) {
-            line.emplace_back(X(static_cast<double>(i + 1)),
-                              Y(static_cast<double>(spins[i].points)));
+            line.emplace_back(p.X(static_cast<double>(i + 1)),
+                              p.Y(static_cast<double>(spins[i].points)));
         }
     }
-    s += "<polyline fill=\"none\" stroke=\"#1f6f4a\" stroke-width=\"1.6\" "
-         "stroke-linejoin=\"round\" points=\"";
+    std::string s =
+        "<polyline fill=\"none\" stroke=\"#1f6f4a\" stroke-width=\"1.6\" "
+        "stroke-linejoin=\"round\" points=\"";
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (i) s += ' ';
         s += num(line[i].first) + "," + num(line[i].second);
     }
-    s += "\"/>\n";
+    return s + "\"/>\n";
+}
 
-    // Jackpots: where the payout lands, at the end of the jackpot spin.
-    const std::size_t jackpots = jackpotCount;
-    if (jackpots <= MaxMarkers) {
-        s += "<g fill=\"#f08c00\" stroke=\"#ffffff\" stroke-width=\"0.8\">\n";
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!spins[i].jackpot) continue;
-            s += "<circle cx=\"" + num(X(static_cast<double>(i + 1))) + "\" cy=\"" +
-                 num(Y(static_cast<double>(spins[i].points))) + "\" r=\"3\"/>\n";
-        }
-        s += "</g>\n";
+// Jackpots: where the payout lands, at the end of the jackpot spin.
+std::string jackpotMarkers(std::span<const SpinPoint> spins, const Plot& p) {
+    std::string s = "<g fill=\"#f08c00\" stroke=\"#ffffff\" stroke-width=\"0.8\">\n";
+    for (std::size_t i = 0; i < spins.size(); ++i) {
+        if (!spins[i].jackpot) continue;
+        s += "<circle cx=\"" + num(p.X(static_cast<double>(i + 1))) + "\" cy=\"" +
+             num(p.Y(static_cast<double>(spins[i].points))) + "\" r=\"3\"/>\n";
     }
+    return s + "</g>\n";
+}
 
-    // Legend, right-aligned above the plot.
-    const bool marked = jackpots <= MaxMarkers;
+// Legend, right-aligned above the plot.
+std::string legend(bool marked) {
     const double ly = 44;
     double lx = Left + PlotW - (marked ? 330 : 232);
-    s += "<g font-size=\"12\" fill=\"#3c4a42\">\n";
+    std::string s = "<g font-size=\"12\" fill=\"#3c4a42\">\n";
     s += "<line x1=\"" + num(lx) + "\" x2=\"" + num(lx + 22) + "\" y1=\"" + num(ly) + "\" y2=\"" +
          num(ly) + "\" stroke=\"#1f6f4a\" stroke-width=\"2\"/>\n";
     s += "<text x=\"" + num(lx + 28) + "\" y=\"" + num(ly + 4) + "\">points</text>\n";
@@ -213,9 +228,23 @@ std::string slumpSvg(std::span<const SpinPoint> spins, const std::string& subtit
     s += "<rect x=\"" + num(lx) + "\" y=\"" + num(ly - 7) +
          "\" width=\"18\" height=\"14\" fill=\"#f9d3f4\" stroke=\"#e7a9df\"/>\n";
     s += "<text x=\"" + num(lx + 24) + "\" y=\"" + num(ly + 4) + "\">kakuhen mode</text>\n";
-    s += "</g>\n";
-    s += "</svg>\n";
-    return s;
+    return s + "</g>\n";
+}
+
+}  // namespace
+
+std::string slumpSvg(std::span<const SpinPoint> spins, const std::string& subtitle) {
+    std::size_t jackpots = 0;
+    for (const SpinPoint& p : spins) jackpots += p.jackpot ? 1 : 0;
+    const Plot plot = plotOf(spins);
+    const bool marked = jackpots <= MaxMarkers;
+    std::string s = header(spins, subtitle, jackpots);
+    s += kakuhenBands(spins, plot);
+    s += gridAndAxes(plot);
+    s += pointsLine(spins, plot);
+    if (marked) s += jackpotMarkers(spins, plot);
+    s += legend(marked);
+    return s + "</svg>\n";
 }
 
 }  // namespace forest::sim

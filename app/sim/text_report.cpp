@@ -80,12 +80,8 @@ std::string runLine(const Tally& t, const RunInfo& info) {
     return s;
 }
 
-}  // namespace
-
-std::string textReport(const Tally& t, const RunInfo& info, const Timing* timing) {
-    std::string out = runLine(t, info);
-
-    out += "\nStatistics panel\n";
+std::string panelSection(const Tally& t) {
+    std::string out = "\nStatistics panel\n";
     // The panel's two columns side by side.
     constexpr std::size_t half = panel::Rows.size() / 2;
     for (std::size_t row = 0; row < half; ++row) {
@@ -96,8 +92,11 @@ std::string textReport(const Tally& t, const RunInfo& info, const Timing* timing
                padRight(t.panelText[right.description], 18) +
                padLeft(i64(t.panelNumber[right.counter]), 10) + "\n";
     }
+    return out;
+}
 
-    out +=
+std::string modesSection(const Tally& t) {
+    std::string out =
         "\nSpins by mode (the mode at the spin's Timer8; a spin's time runs from the\n"
         "enabling of its Timer8 to the next one)\n";
     out += "                     spins    share    reaches   jackpots   virtual time     s/spin\n";
@@ -119,8 +118,11 @@ std::string textReport(const Tally& t, const RunInfo& info, const Timing* timing
                   t.spins, "", t.modeReaches[0] + t.modeReaches[1],
                   t.modeJackpots[0] + t.modeJackpots[1],
                   clock(static_cast<std::uint64_t>(t.virtualMillis)).c_str(), allPerSpin);
+    return out;
+}
 
-    out +=
+std::string proportionsSection(const Tally& t) {
+    std::string out =
         "\nMeasured against exact values; 95 % Wilson score intervals; 'ok' when the exact\n"
         "value lies inside. z: distance in standard errors of the exact odds.\n";
     out +=
@@ -145,9 +147,12 @@ std::string textReport(const Tally& t, const RunInfo& info, const Timing* timing
             out += format("  chi-squared %.3f on %d df, p = %.4f\n", c.statistic, c.df, c.p);
         }
     }
+    return out;
+}
 
+std::string pointsSection(const Tally& t) {
     const PointsFigure pf = pointsFigure(t);
-    out += "\nPoints per 1000 spins\n";
+    std::string out = "\nPoints per 1000 spins\n";
     out += format("  measured %.2f", pf.measured);
     if (pf.batches > 0) {
         const bool inside = pf.interval.low <= pf.exact && pf.exact <= pf.interval.high;
@@ -160,12 +165,17 @@ std::string textReport(const Tally& t, const RunInfo& info, const Timing* timing
         "\n  exact expectation %.2f for this run (from normal mode at the start; "
         "long-run %.2f = %s per spin)\n",
         pf.exact, pf.stationary, exactOdds().stationaryPointsPerSpin.text().c_str());
+    return out;
+}
 
-    out += format("\nLongest dry run: %" PRIu64 " spins in a row without a jackpot\n",
+std::string dryRunSection(const Tally& t) {
+    return format("\nLongest dry run: %" PRIu64 " spins in a row without a jackpot\n",
                   t.longestDryRun);
+}
 
+std::string chainsSection(const Tally& t) {
     const ChainFigure cf = chainFigure(t);
-    out +=
+    std::string out =
         "\nJackpot chains (a jackpot won in normal mode and the jackpots that follow it in\n"
         "kakuhen mode)\n";
     out += format("  %" PRIu64 " chains, mean length %.4f", cf.count, cf.mean);
@@ -175,26 +185,27 @@ std::string textReport(const Tally& t, const RunInfo& info, const Timing* timing
     if (t.openChains > 0)
         out += format("; %" PRIu64 " still in kakuhen mode at the end, not counted", t.openChains);
     out += "\n";
-    if (cf.count > 0) {
-        std::string lens = "  length  ", counts = "  chains  ", shares = "  share   ",
-                    exact = "  exact   ";
-        const std::size_t shown = std::min<std::size_t>(cf.lengths.size(), 10);
-        for (std::size_t i = 0; i < shown; ++i) {
-            std::uint64_t n = cf.lengths[i];
-            double e = chainLengthShare(i + 1);
-            if (i == 9) {
-                for (std::size_t k = 10; k < cf.lengths.size(); ++k) n += cf.lengths[k];
-                e = chainAtLeastShare(10);
-            }
-            lens += format("%9s", i == 9 ? ">=10" : u64(i + 1).c_str());
-            counts += format("%9" PRIu64, n);
-            shares += format("%9.4f", static_cast<double>(n) / static_cast<double>(cf.count));
-            exact += format("%9.4f", e);
+    if (cf.count == 0) return out;
+    std::string lens = "  length  ", counts = "  chains  ", shares = "  share   ",
+                exact = "  exact   ";
+    const std::size_t shown = std::min<std::size_t>(cf.lengths.size(), 10);
+    for (std::size_t i = 0; i < shown; ++i) {
+        std::uint64_t n = cf.lengths[i];
+        double e = chainLengthShare(i + 1);
+        if (i == 9) {
+            for (std::size_t k = 10; k < cf.lengths.size(); ++k) n += cf.lengths[k];
+            e = chainAtLeastShare(10);
         }
-        out += lens + "\n" + counts + "\n" + shares + "\n" + exact + "\n";
+        lens += format("%9s", i == 9 ? ">=10" : u64(i + 1).c_str());
+        counts += format("%9" PRIu64, n);
+        shares += format("%9.4f", static_cast<double>(n) / static_cast<double>(cf.count));
+        exact += format("%9.4f", e);
     }
+    return out + lens + "\n" + counts + "\n" + shares + "\n" + exact + "\n";
+}
 
-    out += format(
+std::string firingsSection(const Tally& t, const RunInfo& info) {
+    std::string out = format(
         "\nTimer firings: %" PRIu64 " (%.1f per spin), of which %" PRIu64
         " polls that found nothing (%.1f per spin); idle polls %s\n",
         t.firings,
@@ -205,15 +216,29 @@ std::string textReport(const Tally& t, const RunInfo& info, const Timing* timing
     out += format("Virtual time: %s (%.1f s)\n",
                   clock(static_cast<std::uint64_t>(t.virtualMillis)).c_str(),
                   static_cast<double>(t.virtualMillis) / 1000);
+    return out;
+}
 
-    if (timing != nullptr) {
-        const double wall = timing->wallSeconds;
-        const double rate = wall > 0 ? static_cast<double>(t.spinsEnded) / wall : 0;
-        out += format(
-            "Wall time: %.3f s, %.0f spins/s (%.0f per job), speed-up over real time %.0fx\n", wall,
-            rate, rate / info.jobs,
-            wall > 0 ? static_cast<double>(t.virtualMillis) / 1000 / wall : 0);
-    }
+std::string timingSection(const Tally& t, const RunInfo& info, const Timing& timing) {
+    const double wall = timing.wallSeconds;
+    const double rate = wall > 0 ? static_cast<double>(t.spinsEnded) / wall : 0;
+    return format("Wall time: %.3f s, %.0f spins/s (%.0f per job), speed-up over real time %.0fx\n",
+                  wall, rate, rate / info.jobs,
+                  wall > 0 ? static_cast<double>(t.virtualMillis) / 1000 / wall : 0);
+}
+
+}  // namespace
+
+std::string textReport(const Tally& t, const RunInfo& info, const Timing* timing) {
+    std::string out = runLine(t, info);
+    out += panelSection(t);
+    out += modesSection(t);
+    out += proportionsSection(t);
+    out += pointsSection(t);
+    out += dryRunSection(t);
+    out += chainsSection(t);
+    out += firingsSection(t, info);
+    if (timing != nullptr) out += timingSection(t, info, *timing);
     return out;
 }
 
