@@ -56,6 +56,8 @@ std::string jsonReport(const Tally& t, const RunInfo& info, const Timing* timing
     o["draws_used"] = t.draws;
     o["jobs"] = info.jobs;
     o["sleep_idle_polls"] = info.sleepIdlePolls;
+    const bool timed = info.engine == Engine::Machine;
+    if (!timed) o["engine"] = "outcome";
 
     Json& panelRows = o["panel"] = Json::array();
     for (const panel::Row& row : panel::Rows) {
@@ -70,11 +72,11 @@ std::string jsonReport(const Tally& t, const RunInfo& info, const Timing* timing
     for (int m = 0; m < ModeCount; ++m) {
         Json& mode = modes[ModeNames[m]];
         mode["spins"] = t.modeSpins[m];
-        mode["virtual_ms"] = t.modeMillis[m];
+        mode["virtual_ms"] = orNull(timed, t.modeMillis[m]);
         mode["reaches"] = t.modeReaches[m];
         mode["jackpots"] = t.modeJackpots[m];
     }
-    o["virtual_ms"] = t.virtualMillis;
+    o["virtual_ms"] = orNull(timed, t.virtualMillis);
 
     Json& props = o["proportions"] = Json::object();
     Json& chis = o["chi_squared"] = Json::object();
@@ -110,17 +112,19 @@ std::string jsonReport(const Tally& t, const RunInfo& info, const Timing* timing
     chains["exact_mean"] = real(exactChainMean());
     chains["lengths"] = cf.lengths;
 
-    o["firings"] = t.firings;
-    o["idle_polls"] = t.idlePolls;
-    o["firings_per_spin"] =
-        real(t.spinsEnded ? static_cast<double>(t.firings) / static_cast<double>(t.spinsEnded) : 0);
+    o["firings"] = orNull(timed, t.firings);
+    o["idle_polls"] = orNull(timed, t.idlePolls);
+    o["firings_per_spin"] = orNull(timed, real(t.spinsEnded ? static_cast<double>(t.firings) /
+                                                                  static_cast<double>(t.spinsEnded)
+                                                            : 0));
     if (timing != nullptr) {
         const double wall = timing->wallSeconds;
         const double rate = wall > 0 ? static_cast<double>(t.spinsEnded) / wall : 0;
         o["wall_seconds"] = real(wall);
         o["spins_per_second"] = real(rate);
         o["spins_per_second_per_job"] = real(rate / info.jobs);
-        o["speedup"] = real(wall > 0 ? static_cast<double>(t.virtualMillis) / 1000 / wall : 0);
+        o["speedup"] =
+            orNull(timed, real(wall > 0 ? static_cast<double>(t.virtualMillis) / 1000 / wall : 0));
     }
     // Bytes that are not UTF-8 (a draws file's name) are replaced, not thrown at.
     return o.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

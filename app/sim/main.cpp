@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "app/sim/options.h"
+#include "app/sim/outcome.h"
 #include "app/sim/output_file.h"
 #include "app/sim/report.h"
+#include "app/sim/sessions.h"
 #include "app/sim/simulator.h"
 #include "app/sim/slump_svg.h"
 #include "board/random.h"
@@ -135,6 +137,7 @@ Tally play(const Options& o, const RunInfo& info, ScriptedRandom* scripted, Outp
            std::vector<SpinPoint>& spinLog, Timing& timing) {
     PlayOptions play;
     play.spins = o.spins;
+    play.engine = info.engine;
     play.sleepIdlePolls = o.sleepIdlePolls;
     if (out.trace) play.trace = &out.trace->stream();
     if (out.boardLog) play.boardLog = &out.boardLog->stream();
@@ -151,7 +154,8 @@ Tally play(const Options& o, const RunInfo& info, ScriptedRandom* scripted, Outp
             RunOptions ro;
             static_cast<PlayOptions&>(ro) = play;
             ro.progress = &progress[0].spins;
-            all = runMachine(*scripted, ro);
+            all = info.engine == Engine::Outcome ? runOutcome(*scripted, ro)
+                                                 : runMachine(*scripted, ro);
         } else {
             JobsOptions jo;
             static_cast<PlayOptions&>(jo) = play;
@@ -191,14 +195,45 @@ int exitStatus(const Options& o, const Tally& all, bool writeFailed) {
     return writeFailed ? ExitOutputFailed : 0;
 }
 
+// K sessions of N spins: their distributions, and a histogram of their end points.
+int runSessions(const Options& o, const RunInfo& info) {
+    Outputs out;
+    if (!out.open(o)) return ExitUsage;
+    SessionsOptions so;
+    so.seed = *info.seed;
+    so.sessions = o.sessions;
+    so.spins = o.spins;
+    so.jobs = o.jobs;
+    so.engine = info.engine;
+    std::atomic<std::uint64_t> done{0};
+    so.done = &done;
+    std::vector<SessionResult> results;
+    const double wall = withProgress(
+        o.sessions, "sessions", [&] { return done.load(std::memory_order_relaxed); },
+        [&] { results = forest::sim::runSessions(so); });
+    const SessionFigures figures = sessionFigures(results, o.spins);
+    const SessionsInfo si{*info.seed, o.jobs, info.engine};
+    const double* shown = o.timing ? &wall : nullptr;
+    out.report->stream() << (o.json ? sessionsJson(figures, si, shown)
+                                    : sessionsText(figures, si, shown));
+    if (out.graph) {
+        out.graph->stream() << sessionsSvg(
+            results, figures,
+            std::to_string(o.sessions) + " sessions, seed " + std::to_string(*info.seed));
+    }
+    return out.finish() ? ExitOutputFailed : 0;
+}
+
 int run(const Options& o) {
     RunInfo info;
     info.spins = o.spins;
+    info.engine = o.outcomeEngine ? Engine::Outcome : Engine::Machine;
     info.jobs = o.jobs;
     info.sleepIdlePolls = o.sleepIdlePolls;
     info.drawsFile = o.drawsFile;
     std::unique_ptr<ScriptedRandom> scripted;
     if (const int status = openSource(o, info, scripted); status != 0) return status;
+    if (o.sessions > 0) return runSessions(o, info);
     Outputs out;
     if (!out.open(o)) return ExitUsage;
 

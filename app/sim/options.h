@@ -14,6 +14,8 @@ namespace forest::sim {
 
 struct Options {
     std::uint64_t spins = 0;
+    std::uint64_t sessions = 0;  // --sessions K: K sessions of `spins` spins each
+    bool outcomeEngine = false;  // --engine outcome
     std::optional<std::uint64_t> seed;
     std::string drawsFile;
     unsigned jobs = 1;

@@ -13,6 +13,8 @@ struct RunInfo {
     std::string drawsFile;  // empty: draws come from the seeded generator
     unsigned jobs = 1;
     bool sleepIdlePolls = true;
+    // The outcome engine keeps no virtual time and fires no timers: its reports leave them out.
+    Engine engine = Engine::Machine;
 };
 
 // Wall-clock figures; the only part of a report that differs between equal runs.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/sim/board_log.h"
+#include "app/sim/outcome.h"
 #include "board/game_form.h"
 #include "board/panel.h"
 #include "board/random.h"
@@ -293,6 +294,10 @@ Tally runJobs(const JobsOptions& options) {
                 run.trace = nullptr;
                 run.boardLog = nullptr;
                 run.spinLog = nullptr;
+            }
+            if (options.engine == Engine::Outcome) {
+                tallies[j] = runOutcomeSeeded(jobSeed(options.seed, j), run);
+                return;
             }
             SeededRandom random(jobSeed(options.seed, j));
             tallies[j] = runMachine(random, run);

@@ -68,9 +68,13 @@ struct Tally {
     void merge(const Tally& other);
 };
 
+// The machine engine plays every timer; the outcome engine follows the draws alone.
+enum class Engine { Machine, Outcome };
+
 // What every run takes, whether one machine plays it or several jobs share it.
 struct PlayOptions {
     std::uint64_t spins = 0;
+    Engine engine = Engine::Machine;  // runJobs only: runMachine is the machine engine
     bool sleepIdlePolls = true;
     std::ostream* trace = nullptr;              // one line per event
     std::ostream* boardLog = nullptr;           // one line per change on the board

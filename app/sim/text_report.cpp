@@ -69,9 +69,10 @@ std::string runLine(const Tally& t, const RunInfo& info) {
     }
     s += format(", %u job%s", info.jobs, info.jobs == 1 ? "" : "s");
     s += info.sleepIdlePolls ? "" : ", idle polls awake";
-    s += "\n";
+    s += info.engine == Engine::Outcome ? ", outcome engine\n" : "\n";
     if (t.stopped.empty()) {
-        s += format("All %" PRIu64 " spins played to their end in virtual time.\n", t.spinsEnded);
+        s += format("All %" PRIu64 " spins played to their end%s.\n", t.spinsEnded,
+                    info.engine == Engine::Outcome ? "" : " in virtual time");
     } else {
         s += format("STOPPED EARLY: %s after %" PRIu64 " draws; %" PRIu64 " spins started, %" PRIu64
                     " ended. Figures so far:\n",
@@ -95,7 +96,15 @@ std::string panelSection(const Tally& t) {
     return out;
 }
 
-std::string modesSection(const Tally& t) {
+// A mode's virtual time and seconds a spin; the outcome engine keeps no time.
+std::string timeColumns(bool timed, std::uint64_t ms, std::uint64_t spins) {
+    if (!timed) return format(" %14s %10s", "-", "-");
+    const double perSpin = spins ? static_cast<double>(ms) / 1000 / static_cast<double>(spins) : 0;
+    return format(" %14s %10.3f", clock(ms).c_str(), perSpin);
+}
+
+std::string modesSection(const Tally& t, const RunInfo& info) {
+    const bool timed = info.engine == Engine::Machine;
     std::string out =
         "\nSpins by mode (the mode at the spin's Timer8; a spin's time runs from the\n"
         "enabling of its Timer8 to the next one)\n";
@@ -104,20 +113,14 @@ std::string modesSection(const Tally& t) {
         const double share =
             t.spins ? 100.0 * static_cast<double>(t.modeSpins[m]) / static_cast<double>(t.spins)
                     : 0;
-        const double perSpin = t.modeSpins[m] ? static_cast<double>(t.modeMillis[m]) / 1000 /
-                                                    static_cast<double>(t.modeSpins[m])
-                                              : 0;
-        out += format("  %-13s %11" PRIu64 " %7.2f %% %10" PRIu64 " %10" PRIu64 " %14s %10.3f\n",
+        out += format("  %-13s %11" PRIu64 " %7.2f %% %10" PRIu64 " %10" PRIu64,
                       (std::string(ModeNames[m]) + " mode").c_str(), t.modeSpins[m], share,
-                      t.modeReaches[m], t.modeJackpots[m], clock(t.modeMillis[m]).c_str(), perSpin);
+                      t.modeReaches[m], t.modeJackpots[m]);
+        out += timeColumns(timed, t.modeMillis[m], t.modeSpins[m]) + "\n";
     }
-    const double allPerSpin = t.spinsEnded ? static_cast<double>(t.virtualMillis) / 1000 /
-                                                 static_cast<double>(t.spinsEnded)
-                                           : 0;
-    out += format("  %-13s %11" PRIu64 " %9s %10" PRIu64 " %10" PRIu64 " %14s %10.3f\n", "all",
-                  t.spins, "", t.modeReaches[0] + t.modeReaches[1],
-                  t.modeJackpots[0] + t.modeJackpots[1],
-                  clock(static_cast<std::uint64_t>(t.virtualMillis)).c_str(), allPerSpin);
+    out += format("  %-13s %11" PRIu64 " %9s %10" PRIu64 " %10" PRIu64, "all", t.spins, "",
+                  t.modeReaches[0] + t.modeReaches[1], t.modeJackpots[0] + t.modeJackpots[1]);
+    out += timeColumns(timed, static_cast<std::uint64_t>(t.virtualMillis), t.spinsEnded) + "\n";
     return out;
 }
 
@@ -205,6 +208,10 @@ std::string chainsSection(const Tally& t) {
 }
 
 std::string firingsSection(const Tally& t, const RunInfo& info) {
+    if (info.engine == Engine::Outcome) {
+        return "\nTimer firings and virtual time: not kept (the outcome engine follows the draws "
+               "alone)\n";
+    }
     std::string out = format(
         "\nTimer firings: %" PRIu64 " (%.1f per spin), of which %" PRIu64
         " polls that found nothing (%.1f per spin); idle polls %s\n",
@@ -222,6 +229,10 @@ std::string firingsSection(const Tally& t, const RunInfo& info) {
 std::string timingSection(const Tally& t, const RunInfo& info, const Timing& timing) {
     const double wall = timing.wallSeconds;
     const double rate = wall > 0 ? static_cast<double>(t.spinsEnded) / wall : 0;
+    if (info.engine == Engine::Outcome) {
+        return format("Wall time: %.3f s, %.0f spins/s (%.0f per job)\n", wall, rate,
+                      rate / info.jobs);
+    }
     return format("Wall time: %.3f s, %.0f spins/s (%.0f per job), speed-up over real time %.0fx\n",
                   wall, rate, rate / info.jobs,
                   wall > 0 ? static_cast<double>(t.virtualMillis) / 1000 / wall : 0);
@@ -232,7 +243,7 @@ std::string timingSection(const Tally& t, const RunInfo& info, const Timing& tim
 std::string textReport(const Tally& t, const RunInfo& info, const Timing* timing) {
     std::string out = runLine(t, info);
     out += panelSection(t);
-    out += modesSection(t);
+    out += modesSection(t, info);
     out += proportionsSection(t);
     out += pointsSection(t);
     out += dryRunSection(t);
