@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "board/game_form.h"
@@ -64,9 +65,14 @@ struct Panel {
             number[static_cast<std::size_t>(i)] = readNumber(GameForm::spec(Date1(i)).caption);
         }
     }
-    void bump(int i) {
+    void bump(int i) { add(i, 1); }
+    // The steps' saturating sum, inline: it runs on every spin.
+    void add(int i, std::int64_t d) {
         auto& n = number[static_cast<std::size_t>(i)];
-        n = addSaturating(n, 1);
+        if (__builtin_add_overflow(n, d, &n)) [[unlikely]] {
+            n = d > 0 ? std::numeric_limits<std::int64_t>::max()
+                      : std::numeric_limits<std::int64_t>::min();
+        }
     }
     std::int64_t& operator[](int i) { return number[static_cast<std::size_t>(i)]; }
 };
@@ -96,7 +102,7 @@ class OutcomeMachine {
         panel_.bump(panel::DrySpins);
         const int mode = kakuhen_ ? odds::KakuhenMode : odds::NormalMode;
         if (!kakuhen_) {
-            panel_[panel::Points] = addSaturating(panel_[panel::Points], -odds::NormalSpinCost);
+            panel_.add(panel::Points, -odds::NormalSpinCost);
         }
         events.spinStarted(mode);
         if (scenery_) {  // Selepic
@@ -108,7 +114,7 @@ class OutcomeMachine {
         const int right = draw(odds::CopyDraw[static_cast<std::size_t>(mode)]) == odds::CopyValue
                               ? left
                               : draw(odds::StripLength);
-        const Strip& s = strip();
+        const Strip& s = strip_;
         if (s.captionOf[static_cast<std::size_t>(left)] !=
             s.captionOf[static_cast<std::size_t>(right)]) {
             draw(odds::StripLength);  // Timer6
@@ -131,7 +137,9 @@ class OutcomeMachine {
 
   private:
     int draw(int n) {
-        int k = static_cast<int>(std::floor(n * source_.uniform()));
+        const double x = n * source_.uniform();
+        // Truncation is the floor for the usual [0, 1); other values keep the machine's floor.
+        int k = x >= 0 ? static_cast<int>(x) : static_cast<int>(std::floor(x));
         if (k < 0) k = 0;
         if (k >= n) k = n - 1;
         return k;
@@ -188,7 +196,7 @@ class OutcomeMachine {
         ionNotice(n);
         events.jackpotShown(show, n);
         // The settlement.
-        if (strip().kakuhen[static_cast<std::size_t>(left)]) {
+        if (strip_.kakuhen[static_cast<std::size_t>(left)]) {
             panel_.bump(panel::KakuhenJackpots);
             panel_.bump(tally);
             kakuhen_ = true;
@@ -206,7 +214,7 @@ class OutcomeMachine {
         }
         // Hitiv3: the round pays.
         panel_[panel::DrySpins] = 0;
-        panel_[panel::Points] = addSaturating(panel_[panel::Points], odds::JackpotPoints);
+        panel_.add(panel::Points, odds::JackpotPoints);
     }
 
     template <class Events>
@@ -238,6 +246,7 @@ class OutcomeMachine {
     static constexpr int IonDraws = 2000 / 130;
 
     Source& source_;
+    const Strip strip_ = strip();
     Panel panel_;
     bool kakuhen_ = false;
     bool scenery_ = false;  // Selepic is due with the next Timer8

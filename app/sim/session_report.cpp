@@ -38,7 +38,7 @@ std::string headerSection(const SessionFigures& f, const SessionsInfo& info) {
 
 std::string percentileHeader() {
     std::string s = "                 ";
-    for (const int p : Percentiles) s += format("%9s", ("p" + std::to_string(p)).c_str());
+    for (const int p : Percentiles) s += format("%9s", format("p%d", p).c_str());
     return s + "\n";
 }
 
@@ -79,7 +79,9 @@ std::string spreadsSection(const SessionFigures& f) {
 std::string jackpotsSection(const SessionFigures& f) {
     std::string s = format("\nJackpots per session: mean %.3f\n", f.jackpotMean);
     constexpr std::size_t PerLine = 10;
-    for (std::size_t from = 0; from < f.jackpots.size(); from += PerLine) {
+    std::size_t first = 0;
+    while (first < f.jackpots.size() && f.jackpots[first] == 0) ++first;
+    for (std::size_t from = first; from < f.jackpots.size(); from += PerLine) {
         std::string count = "  jackpots ", sessions = "  sessions ", share = "  share    ";
         for (std::size_t j = from; j < std::min(f.jackpots.size(), from + PerLine); ++j) {
             count += format("%9zu", j);
@@ -113,7 +115,9 @@ Json spreadJson(const Spread& s) {
     o["sd"] = real(s.sd);
     Json& p = o["percentiles"];
     for (std::size_t i = 0; i < Percentiles.size(); ++i) {
-        p["p" + std::to_string(Percentiles[i])] = s.percentiles[i];
+        char key[8];
+        std::snprintf(key, sizeof key, "p%d", Percentiles[i]);
+        p[key] = s.percentiles[i];
     }
     return o;
 }
@@ -126,7 +130,10 @@ std::string sessionsText(const SessionFigures& f, const SessionsInfo& info,
     out += endPointsSection(f);
     out += spreadsSection(f);
     out += jackpotsSection(f);
-    if (wallSeconds != nullptr) out += "\n" + timingSection(f, *wallSeconds, info.jobs);
+    if (wallSeconds != nullptr) {
+        out += '\n';
+        out += timingSection(f, *wallSeconds, info.jobs);
+    }
     return out;
 }
 

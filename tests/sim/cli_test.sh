@@ -59,5 +59,26 @@ head -c 4 "$work/g.svg" | grep -q '<svg' || fail "graph is not SVG"
 tail -1 "$work/g.svg" | grep -qx '</svg>' || fail "graph is not closed"
 grep -q '<polyline' "$work/g.svg" || fail "graph has no line"
 
+# The outcome engine keeps no timers and no board: asking for their records is refused.
+for args in "--engine outcome --trace $work/t" "--engine outcome --board-log $work/b" \
+  "--sessions 3 --trace $work/t" "--sessions 3 --draws $work/d" "--engine fast" \
+  "--sessions 2 --jobs 3"; do
+  # shellcheck disable=SC2086
+  "$sim" --spins 10 $args >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "'$args' exited $status, not 2"
+  grep -q '^forest-spring-sim: ' "$work/err" || fail "'$args' gave no message"
+  [ -e "$work/t" ] || [ -e "$work/b" ] && fail "'$args' wrote a record"
+done
+
+# Sessions: the same report whatever the jobs, and a histogram of their end points.
+"$sim" --sessions 60 --spins 300 --seed 8 --no-timing >"$work/s1" || fail "sessions, 1 job"
+"$sim" --sessions 60 --spins 300 --seed 8 --jobs 2 --no-timing --graph "$work/h.svg" \
+  | sed 's/, 2 jobs,/, 1 job,/' >"$work/s2" || fail "sessions, 2 jobs"
+cmp -s "$work/s1" "$work/s2" || fail "sessions report depends on --jobs"
+grep -q 'exact expectation' "$work/s1" || fail "sessions report has no exact expectation"
+tail -1 "$work/h.svg" | grep -qx '</svg>' || fail "histogram is not a closed SVG"
+grep -q '<rect x=' "$work/h.svg" || fail "histogram has no bars"
+
 if [ "$failures" -eq 0 ]; then echo "all simulator command-line checks passed"; fi
 exit $((failures > 0))
