@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "app/sim/spin_book.h"
 #include "board/game_form.h"
 #include "board/numeric_text.h"
 #include "board/odds.h"
@@ -252,101 +253,24 @@ class OutcomeMachine {
     bool scenery_ = false;  // Selepic is due with the next Timer8
 };
 
-// The machine engine observer's bookkeeping, fed by the outcome machine's events.
-class TallyEvents {
-  public:
-    TallyEvents(Tally& tally, const RunOptions& options) : t_(tally), options_(options) {}
-
-    void spinStarted(int mode) {
-        jackpotSpin_ = false;
-        mode_ = mode;
-        if (mode_ == Normal && chain_ > 0) {
-            t_.chains.push_back(chain_);
-            chain_ = 0;
-        }
-        ++t_.modeSpins[static_cast<std::size_t>(mode_)];
-        ++t_.spins;
-        spinOpen_ = true;
-        if (options_.progress != nullptr && (t_.spins & 1023) == 0) {
-            options_.progress->store(t_.spins, std::memory_order_relaxed);
-        }
-    }
-    void reach(int mode) { ++t_.modeReaches[static_cast<std::size_t>(mode)]; }
-    void jackpotDrawn() {
-        ++t_.modeJackpots[static_cast<std::size_t>(mode_)];
-        jackpotSpin_ = true;
-        ++chain_;
-    }
-    void jackpotShown(JackpotShow show, odds::Notice n) {
-        ++t_.jackpotShows[static_cast<std::size_t>(show)];
-        ++t_.jackpotNotices[static_cast<std::size_t>(n)];
-    }
-    void missShown(MissShow show, odds::Notice n) {
-        ++t_.missShows[static_cast<std::size_t>(show)];
-        ++t_.missNotices[static_cast<std::size_t>(n)];
-    }
-    void reLottery() { ++t_.reLotteries; }
-
-    // Returns whether the run has played its spins.
-    bool spinEnded(std::int64_t points) {
-        spinOpen_ = false;
-        ++t_.spinsEnded;
-        if (jackpotSpin_) {
-            t_.longestDryRun = std::max(t_.longestDryRun, dry_);
-            dry_ = 0;
-        } else {
-            ++dry_;
-        }
-        if (t_.spinsEnded % BlockSpins == 0) {
-            t_.blockPoints.push_back(points - blockStart_);
-            blockStart_ = points;
-        }
-        if (options_.spinLog != nullptr) {
-            options_.spinLog->push_back({points, mode_ == Kakuhen, jackpotSpin_});
-        }
-        return t_.spinsEnded >= options_.spins;
-    }
-
-    void finish(bool kakuhenNow) {
-        t_.longestDryRun = std::max(t_.longestDryRun, dry_);
-        if (chain_ > 0) {
-            if (!spinOpen_ && !kakuhenNow) {
-                t_.chains.push_back(chain_);
-            } else {
-                ++t_.openChains;
-            }
-        }
-        if (options_.progress != nullptr) options_.progress->store(t_.spins);
-    }
-
-  private:
-    Tally& t_;
-    const RunOptions& options_;
-    int mode_ = Normal;
-    bool jackpotSpin_ = false;
-    bool spinOpen_ = false;
-    std::uint64_t dry_ = 0;
-    std::uint32_t chain_ = 0;
-    std::int64_t blockStart_ = 0;
-};
-
 template <class Source>
 Tally play(Source& source, const RunOptions& options) {
     Tally tally;
     tally.jobs = 1;
-    TallyEvents events(tally, options);
+    SpinBook events(tally, options);
     OutcomeMachine<Source> machine(source);
     if (options.spins > 0) {
         try {
             while (true) {
                 machine.spin(events);
-                if (events.spinEnded(machine.panel()[panel::Points])) break;
+                if (events.spinEnded([&machine] { return machine.panel()[panel::Points]; })) break;
             }
         } catch (const DrawsExhausted&) {
             tally.stopped = "the draws ran out";
         }
     }
-    events.finish(machine.kakuhen());
+    // Between spins unless the draws ran out, which only happens within one.
+    events.finish(!tally.stopped.empty(), machine.kakuhen());
     tally.jobSpins.push_back(tally.spinsEnded);
     for (int i = 0; i < PanelSize; ++i) {
         const std::int64_t n = machine.panel()[i];

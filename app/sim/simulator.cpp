@@ -8,6 +8,7 @@
 
 #include "app/sim/board_log.h"
 #include "app/sim/outcome.h"
+#include "app/sim/spin_book.h"
 #include "board/game_form.h"
 #include "board/panel.h"
 #include "board/random.h"
@@ -102,7 +103,7 @@ class TraceWriter {
 class SpinObserver final : public Observer, GameEvents {
   public:
     SpinObserver(Tally& tally, const RunOptions& options, TraceWriter* trace, BoardLogWriter* board)
-        : t_(tally), options_(options), trace_(trace), board_(board) {}
+        : t_(tally), book_(tally, options), trace_(trace), board_(board) {}
 
     void attach(GameForm& form) { form_ = &form; }
     bool done() const { return done_; }
@@ -133,91 +134,39 @@ class SpinObserver final : public Observer, GameEvents {
     }
 
     // The run stopped: close what is still open.
-    void finish() {
-        t_.longestDryRun = std::max(t_.longestDryRun, dry_);
-        if (chain_ > 0) {
-            // A chain is over once the machine is back in normal mode after its last jackpot.
-            if (!decoder_.spinOpen() && !form_->IsEnabled(TimerId::Tkaku)) {
-                t_.chains.push_back(chain_);
-            } else {
-                ++t_.openChains;
-            }
-        }
-    }
+    void finish() { book_.finish(decoder_.spinOpen(), form_->IsEnabled(TimerId::Tkaku)); }
 
   private:
     void spinStarted(Millis at, int mode) override {
-        jackpotSpin_ = false;
         // Timer8 fires one interval after it was enabled: that is where the spin begins.
         spinBegan_ = at - form_->Interval(TimerId::Timer8);
-        mode_ = mode;
-        if (mode_ == Normal && chain_ > 0) {
-            t_.chains.push_back(chain_);
-            chain_ = 0;
-        }
-        ++t_.modeSpins[mode_];
-        ++t_.spins;
-        if (options_.progress != nullptr) {
-            options_.progress->store(t_.spins, std::memory_order_relaxed);
-        }
+        book_.spinStarted(mode);
     }
-
-    void reach(Millis, int) override { ++t_.modeReaches[mode_]; }
-
-    void jackpotDrawn(Millis, odds::Notice) override {
-        ++t_.modeJackpots[mode_];
-        jackpotSpin_ = true;
-        ++chain_;
-    }
-
+    void reach(Millis, int mode) override { book_.reach(mode); }
+    void jackpotDrawn(Millis, odds::Notice) override { book_.jackpotDrawn(); }
     void jackpotShown(Millis, odds::JackpotShow show, odds::Notice notice) override {
-        ++t_.jackpotShows[static_cast<int>(show)];
-        ++t_.jackpotNotices[static_cast<int>(notice)];
+        book_.jackpotShown(show, notice);
     }
-
     void missShown(Millis, odds::MissShow show, odds::Notice notice) override {
-        ++t_.missShows[static_cast<int>(show)];
-        ++t_.missNotices[static_cast<int>(notice)];
+        book_.missShown(show, notice);
     }
-
-    void reLottery(Millis) override { ++t_.reLotteries; }
+    void reLottery(Millis) override { book_.reLottery(); }
 
     [[gnu::noinline]] void spinEnded(Millis at) override {
-        t_.modeMillis[mode_] += static_cast<std::uint64_t>(at - spinBegan_);
+        t_.modeMillis[static_cast<std::size_t>(book_.mode())] +=
+            static_cast<std::uint64_t>(at - spinBegan_);
         t_.virtualMillis = at;
-        ++t_.spinsEnded;
-        if (jackpotSpin_) {
-            t_.longestDryRun = std::max(t_.longestDryRun, dry_);
-            dry_ = 0;
-        } else {
-            ++dry_;
-        }
-        if (t_.spinsEnded % BlockSpins == 0 || options_.spinLog != nullptr) {
-            const std::int64_t points = form_->number(Date1(panel::Points));
-            if (t_.spinsEnded % BlockSpins == 0) {
-                t_.blockPoints.push_back(points - blockStart_);
-                blockStart_ = points;
-            }
-            if (options_.spinLog != nullptr) {
-                options_.spinLog->push_back({points, mode_ == Kakuhen, jackpotSpin_});
-            }
-        }
-        if (t_.spinsEnded >= options_.spins) done_ = true;
+        done_ = book_.spinEnded([this] { return form_->number(Date1(panel::Points)); });
     }
 
     Tally& t_;
-    const RunOptions& options_;
+    SpinBook book_;
     TraceWriter* trace_;
     BoardLogWriter* board_;
     GameForm* form_ = nullptr;
     GameEventDecoder decoder_{*this};
-    int mode_ = Normal;
     Millis spinBegan_ = 0;
-    bool jackpotSpin_ = false;
     bool done_ = false;
-    std::uint64_t dry_ = 0;
-    std::uint32_t chain_ = 0;
-    std::int64_t blockStart_ = 0;
 };
 
 }  // namespace
