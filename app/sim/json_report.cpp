@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/figures.h"
+#include "app/sim/json_real.h"
 #include "app/sim/report.h"
 #include "board/panel.h"
 
@@ -12,15 +13,6 @@ namespace forest::sim {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Reals keep ten significant digits: the report states figures, not the last bits of a
-// double. Not a number or infinite: null.
-Json real(double v) {
-    if (!std::isfinite(v)) return nullptr;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", v);
-    return std::strtod(text, nullptr);
-}
 
 Json orNull(bool present, Json value) {
     return present ? std::move(value) : Json(nullptr);
@@ -32,12 +24,12 @@ Json proportion(const Proportion& p) {
     o["trials"] = p.trials;
     const bool measured = p.trials > 0;
     const Interval ci = measured ? wilson95(p.count, p.trials) : Interval{};
-    o["measured"] = orNull(measured, real(measured ? p.measured() : 0));
-    o["low"] = orNull(measured, real(ci.low));
-    o["high"] = orNull(measured, real(ci.high));
-    o["z"] = orNull(measured, real(measured ? p.z() : 0));
+    o["measured"] = orNull(measured, jsonReal(measured ? p.measured() : 0));
+    o["low"] = orNull(measured, jsonReal(ci.low));
+    o["high"] = orNull(measured, jsonReal(ci.high));
+    o["z"] = orNull(measured, jsonReal(measured ? p.z() : 0));
     o["inside"] = orNull(measured, ci.low <= p.exact && p.exact <= ci.high);
-    o["exact"] = real(p.exact);
+    o["exact"] = jsonReal(p.exact);
     o["exact_fraction"] = p.exactFraction;
     return o;
 }
@@ -85,19 +77,19 @@ std::string jsonReport(const Tally& t, const RunInfo& info, const Timing* timing
         if (g.tested()) {
             const ChiFigure c = chiFigure(g);
             Json& chi = chis[g.key];
-            chi["statistic"] = real(c.statistic);
+            chi["statistic"] = jsonReal(c.statistic);
             chi["df"] = c.df;
-            chi["p"] = real(c.p);
+            chi["p"] = jsonReal(c.p);
         }
     }
 
     const PointsFigure pf = pointsFigure(t);
     Json& points = o["points_per_1000_spins"];
-    points["measured"] = real(pf.measured);
-    points["exact"] = real(pf.exact);
-    points["long_run"] = real(pf.stationary);
-    points["low"] = orNull(pf.batches > 0, real(pf.interval.low));
-    points["high"] = orNull(pf.batches > 0, real(pf.interval.high));
+    points["measured"] = jsonReal(pf.measured);
+    points["exact"] = jsonReal(pf.exact);
+    points["long_run"] = jsonReal(pf.stationary);
+    points["low"] = orNull(pf.batches > 0, jsonReal(pf.interval.low));
+    points["high"] = orNull(pf.batches > 0, jsonReal(pf.interval.high));
     points["batches"] = pf.batches;
     points["batch_spins"] = pf.batchSpins;
     o["longest_dry_run"] = t.longestDryRun;
@@ -106,25 +98,26 @@ std::string jsonReport(const Tally& t, const RunInfo& info, const Timing* timing
     Json& chains = o["chains"];
     chains["count"] = cf.count;
     chains["open"] = t.openChains;
-    chains["mean"] = orNull(cf.count > 0, real(cf.mean));
-    chains["low"] = orNull(cf.count > 1, real(cf.interval.low));
-    chains["high"] = orNull(cf.count > 1, real(cf.interval.high));
-    chains["exact_mean"] = real(exactChainMean());
+    chains["mean"] = orNull(cf.count > 0, jsonReal(cf.mean));
+    chains["low"] = orNull(cf.count > 1, jsonReal(cf.interval.low));
+    chains["high"] = orNull(cf.count > 1, jsonReal(cf.interval.high));
+    chains["exact_mean"] = jsonReal(exactChainMean());
     chains["lengths"] = cf.lengths;
 
     o["firings"] = orNull(timed, t.firings);
     o["idle_polls"] = orNull(timed, t.idlePolls);
-    o["firings_per_spin"] = orNull(timed, real(t.spinsEnded ? static_cast<double>(t.firings) /
-                                                                  static_cast<double>(t.spinsEnded)
-                                                            : 0));
+    o["firings_per_spin"] = orNull(
+        timed,
+        jsonReal(t.spinsEnded ? static_cast<double>(t.firings) / static_cast<double>(t.spinsEnded)
+                              : 0));
     if (timing != nullptr) {
         const double wall = timing->wallSeconds;
         const double rate = wall > 0 ? static_cast<double>(t.spinsEnded) / wall : 0;
-        o["wall_seconds"] = real(wall);
-        o["spins_per_second"] = real(rate);
-        o["spins_per_second_per_job"] = real(rate / info.jobs);
-        o["speedup"] =
-            orNull(timed, real(wall > 0 ? static_cast<double>(t.virtualMillis) / 1000 / wall : 0));
+        o["wall_seconds"] = jsonReal(wall);
+        o["spins_per_second"] = jsonReal(rate);
+        o["spins_per_second_per_job"] = jsonReal(rate / info.jobs);
+        o["speedup"] = orNull(
+            timed, jsonReal(wall > 0 ? static_cast<double>(t.virtualMillis) / 1000 / wall : 0));
     }
     // Bytes that are not UTF-8 (a draws file's name) are replaced, not thrown at.
     return o.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

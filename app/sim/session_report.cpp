@@ -6,21 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/exact_odds.h"
+#include "app/sim/json_real.h"
+#include "app/sim/report_parts.h"
 #include "app/sim/sessions.h"
 
 namespace forest::sim {
 
 namespace {
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buf[512];
-    va_list args;
-    va_start(args, fmt);
-    const int n = std::vsnprintf(buf, sizeof buf, fmt, args);
-    va_end(args);
-    return std::string(buf, static_cast<std::size_t>(std::clamp(n, 0, int{sizeof buf} - 1)));
-}
 
 const char* engineName(Engine e) {
     return e == Engine::Outcome ? "outcome" : "machine";
@@ -102,17 +94,10 @@ std::string timingSection(const SessionFigures& f, double wall, unsigned jobs) {
 
 using Json = nlohmann::ordered_json;
 
-Json real(double v) {
-    if (!std::isfinite(v)) return nullptr;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", v);
-    return std::strtod(text, nullptr);
-}
-
 Json spreadJson(const Spread& s) {
     Json o;
-    o["mean"] = real(s.mean);
-    o["sd"] = real(s.sd);
+    o["mean"] = jsonReal(s.mean);
+    o["sd"] = jsonReal(s.sd);
     Json& p = o["percentiles"];
     for (std::size_t i = 0; i < Percentiles.size(); ++i) {
         char key[8];
@@ -147,18 +132,18 @@ std::string sessionsJson(const SessionFigures& f, const SessionsInfo& info,
     s["count"] = f.sessions;
     s["spins"] = f.spins;
     Json& end = s["end_points"] = spreadJson(f.endPoints);
-    end["low"] = f.meanInterval ? real(f.meanInterval->low) : Json(nullptr);
-    end["high"] = f.meanInterval ? real(f.meanInterval->high) : Json(nullptr);
-    end["exact"] = real(f.exact);
-    end["ahead_share"] = real(f.aheadShare);
+    end["low"] = f.meanInterval ? jsonReal(f.meanInterval->low) : Json(nullptr);
+    end["high"] = f.meanInterval ? jsonReal(f.meanInterval->high) : Json(nullptr);
+    end["exact"] = jsonReal(f.exact);
+    end["ahead_share"] = jsonReal(f.aheadShare);
     s["deepest_slump"] = spreadJson(f.deepestSlump);
     s["longest_dry_run"] = spreadJson(f.longestDryRun);
-    s["jackpots"]["mean"] = real(f.jackpotMean);
+    s["jackpots"]["mean"] = jsonReal(f.jackpotMean);
     s["jackpots"]["sessions"] = f.jackpots;
     if (wallSeconds != nullptr) {
         const double spins = static_cast<double>(f.sessions) * static_cast<double>(f.spins);
-        o["wall_seconds"] = real(*wallSeconds);
-        o["spins_per_second"] = real(*wallSeconds > 0 ? spins / *wallSeconds : 0);
+        o["wall_seconds"] = jsonReal(*wallSeconds);
+        o["spins_per_second"] = jsonReal(*wallSeconds > 0 ? spins / *wallSeconds : 0);
     }
     return o.dump(2) + "\n";
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/sim/report_parts.h"
 #include "app/sim/sessions.h"
 
 namespace forest::sim {
@@ -11,49 +12,6 @@ namespace {
 constexpr double Width = 960, Height = 540;
 constexpr double Left = 84, Right = 28, Top = 74, Bottom = 58;
 constexpr double PlotW = Width - Left - Right, PlotH = Height - Top - Bottom;
-
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-}
-
-// A step of 1, 2 or 5 times a power of ten that cuts `range` into about `parts` pieces.
-double niceStep(double range, int parts) {
-    const double raw = std::max(range, 1.0) / parts;
-    const double p = std::pow(10, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
-        if (m * p >= raw) return m * p;
-    }
-    return 10 * p;
-}
-
-std::string label(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(v));
-    std::string digits = buf, out = v < 0 ? "\u2212" : "";
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '&') {
-            out += "&amp;";
-        } else if (c == '<') {
-            out += "&lt;";
-        } else if (c == '>') {
-            out += "&gt;";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 // Bins of a nice width over the end points; the share of sessions in each.
 struct Bins {
@@ -69,7 +27,7 @@ Bins binsOf(const std::vector<SessionResult>& results) {
         lo = std::min(lo, r.endPoints);
         hi = std::max(hi, r.endPoints);
     }
-    b.width = niceStep(static_cast<double>(hi - lo), 60);
+    b.width = niceStep(std::max<double>(1, static_cast<double>(hi - lo)), 60);
     b.from = std::floor(static_cast<double>(lo) / b.width) * b.width;
     const auto count =
         static_cast<std::size_t>(std::floor((static_cast<double>(hi) - b.from) / b.width) + 1);
@@ -99,34 +57,34 @@ std::string sessionsSvg(const std::vector<SessionResult>& results, const Session
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"540\" viewBox=\"0 0 960 "
         "540\" font-family=\"DejaVu Sans, Noto Sans CJK JP, sans-serif\">\n"
         "<rect width=\"960\" height=\"540\" fill=\"#ffffff\"/>\n";
-    s += "<text x=\"" + num(Left) +
+    s += "<text x=\"" + svgNumber(Left) +
          "\" y=\"30\" font-size=\"19\" font-weight=\"bold\" fill=\"#1b3a2a\">森の湧水SP \u2014 "
          "points at the end of " +
-         label(static_cast<double>(f.spins)) + "-spin sessions</text>\n";
+         axisLabel(static_cast<double>(f.spins)) + "-spin sessions</text>\n";
     char line[256];
     std::snprintf(line, sizeof line, " \u00b7 mean %.1f \u00b7 exact %.1f \u00b7 ahead %.1f %%",
                   f.endPoints.mean, f.exact, 100 * f.aheadShare);
-    s += "<text x=\"" + num(Left) + "\" y=\"50\" font-size=\"12.5\" fill=\"#4a5a50\">" +
-         escaped(subtitle) + line + "</text>\n";
+    s += "<text x=\"" + svgNumber(Left) + "\" y=\"50\" font-size=\"12.5\" fill=\"#4a5a50\">" +
+         xmlEscaped(subtitle) + line + "</text>\n";
 
     // Grid: shares of sessions up the side, points along the bottom.
     const double yStep = niceStep(yMax * 100, 6) / 100;
     const double xStep = niceStep(xMax - xMin, 8);
     s += "<g stroke=\"#e3e7e4\" stroke-width=\"1\">\n";
     for (double v = 0; v <= yMax; v += yStep) {
-        s += "<line x1=\"" + num(Left) + "\" x2=\"" + num(Left + PlotW) + "\" y1=\"" + num(Y(v)) +
-             "\" y2=\"" + num(Y(v)) + "\"/>\n";
+        s += "<line x1=\"" + svgNumber(Left) + "\" x2=\"" + svgNumber(Left + PlotW) + "\" y1=\"" +
+             svgNumber(Y(v)) + "\" y2=\"" + svgNumber(Y(v)) + "\"/>\n";
     }
     s += "</g>\n<g font-size=\"11.5\" fill=\"#3c4a42\">\n";
     for (double v = 0; v <= yMax; v += yStep) {
         char pc[32];
         std::snprintf(pc, sizeof pc, "%g %%", std::round(v * 1000) / 10);
-        s += "<text x=\"" + num(Left - 8) + "\" y=\"" + num(Y(v) + 4) + "\" text-anchor=\"end\">" +
-             pc + "</text>\n";
+        s += "<text x=\"" + svgNumber(Left - 8) + "\" y=\"" + svgNumber(Y(v) + 4) +
+             "\" text-anchor=\"end\">" + pc + "</text>\n";
     }
     for (double v = std::ceil(xMin / xStep) * xStep; v <= xMax; v += xStep) {
-        s += "<text x=\"" + num(X(v)) + "\" y=\"" + num(Top + PlotH + 18) +
-             "\" text-anchor=\"middle\">" + label(v) + "</text>\n";
+        s += "<text x=\"" + svgNumber(X(v)) + "\" y=\"" + svgNumber(Top + PlotH + 18) +
+             "\" text-anchor=\"middle\">" + axisLabel(v) + "</text>\n";
     }
     s += "</g>\n";
 
@@ -136,32 +94,35 @@ std::string sessionsSvg(const std::vector<SessionResult>& results, const Session
         if (b.counts[i] == 0) continue;
         const double x0 = b.from + b.width * static_cast<double>(i);
         const double share = static_cast<double>(b.counts[i]) / total;
-        s += "<rect x=\"" + num(X(x0)) + "\" y=\"" + num(Y(share)) + "\" width=\"" +
-             num(std::max(0.5, X(x0 + b.width) - X(x0))) + "\" height=\"" + num(Y(0) - Y(share)) +
-             "\" fill=\"" + (x0 >= 0 ? "#1f6f4a" : "#c0504d") + "\"/>\n";
+        s += "<rect x=\"" + svgNumber(X(x0)) + "\" y=\"" + svgNumber(Y(share)) + "\" width=\"" +
+             svgNumber(std::max(0.5, X(x0 + b.width) - X(x0))) + "\" height=\"" +
+             svgNumber(Y(0) - Y(share)) + "\" fill=\"" + (x0 >= 0 ? "#1f6f4a" : "#c0504d") +
+             "\"/>\n";
     }
     s += "</g>\n";
-    s += "<rect x=\"" + num(Left) + "\" y=\"" + num(Top) + "\" width=\"" + num(PlotW) +
-         "\" height=\"" + num(PlotH) + "\" fill=\"none\" stroke=\"#9aa59e\"/>\n";
+    s += "<rect x=\"" + svgNumber(Left) + "\" y=\"" + svgNumber(Top) + "\" width=\"" +
+         svgNumber(PlotW) + "\" height=\"" + svgNumber(PlotH) +
+         "\" fill=\"none\" stroke=\"#9aa59e\"/>\n";
 
     // Zero, the mean and the exact expectation.
     const auto marker = [&](double v, const char* colour, const char* dash, const char* name,
                             double ty) {
         if (v < xMin || v > xMax) return;
-        s += "<line x1=\"" + num(X(v)) + "\" x2=\"" + num(X(v)) + "\" y1=\"" + num(Top) +
-             "\" y2=\"" + num(Top + PlotH) + "\" stroke=\"" + colour + "\" stroke-width=\"1.4\"" +
+        s += "<line x1=\"" + svgNumber(X(v)) + "\" x2=\"" + svgNumber(X(v)) + "\" y1=\"" +
+             svgNumber(Top) + "\" y2=\"" + svgNumber(Top + PlotH) + "\" stroke=\"" + colour +
+             "\" stroke-width=\"1.4\"" +
              (dash[0] ? std::string(" stroke-dasharray=\"") + dash + "\"" : "") + "/>\n";
-        s += "<text x=\"" + num(X(v) + 5) + "\" y=\"" + num(ty) + "\" font-size=\"12\" fill=\"" +
-             colour + "\">" + name + "</text>\n";
+        s += "<text x=\"" + svgNumber(X(v) + 5) + "\" y=\"" + svgNumber(ty) +
+             "\" font-size=\"12\" fill=\"" + colour + "\">" + name + "</text>\n";
     };
     marker(0, "#3c4a42", "", "0", Top + 14);
     marker(f.exact, "#f08c00", "5 3", "exact", Top + 30);
     marker(f.endPoints.mean, "#1b3a2a", "2 2", "mean", Top + 46);
 
-    s += "<text x=\"" + num(Left + PlotW / 2) + "\" y=\"" + num(Height - 14) +
+    s += "<text x=\"" + svgNumber(Left + PlotW / 2) + "\" y=\"" + svgNumber(Height - 14) +
          "\" font-size=\"13\" text-anchor=\"middle\" fill=\"#1b3a2a\">points at the end "
          "(森ポイント)</text>\n";
-    s += "<text transform=\"translate(22 " + num(Top + PlotH / 2) +
+    s += "<text transform=\"translate(22 " + svgNumber(Top + PlotH / 2) +
          ") rotate(-90)\" font-size=\"13\" text-anchor=\"middle\" fill=\"#1b3a2a\">share of "
          "sessions</text>\n";
     return s + "</svg>\n";

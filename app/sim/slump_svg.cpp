@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/sim/report_parts.h"
+
 namespace forest::sim {
 
 namespace {
@@ -14,57 +16,6 @@ constexpr double Width = 960, Height = 540;
 constexpr double Left = 84, Right = 28, Top = 74, Bottom = 58;
 constexpr double PlotW = Width - Left - Right, PlotH = Height - Top - Bottom;
 constexpr std::size_t MaxMarkers = 2500;
-
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-}
-
-// A step of 1, 2 or 5 times a power of ten that cuts `range` into about `parts` pieces.
-double niceStep(double range, int parts) {
-    const double raw = range / parts;
-    const double p = std::pow(10, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
-        if (m * p >= raw) return m * p;
-    }
-    return 10 * p;
-}
-
-std::string tickLabel(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    std::string s = buf;
-    // Thousands separators keep long axes readable.
-    const bool negative = s[0] == '-';
-    const std::string_view digits = negative ? std::string_view(s).substr(1) : std::string_view(s);
-    std::string out = negative ? "\u2212" : "";
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 // The axes' ranges and the mapping from spins and points to the picture.
 struct Plot {
@@ -97,13 +48,13 @@ std::string header(std::span<const SpinPoint> spins, const std::string& subtitle
          "540\" "
          "font-family=\"DejaVu Sans, Noto Sans CJK JP, sans-serif\">\n";
     s += "<rect width=\"960\" height=\"540\" fill=\"#ffffff\"/>\n";
-    s += "<text x=\"" + num(Left) +
+    s += "<text x=\"" + svgNumber(Left) +
          "\" y=\"30\" font-size=\"19\" font-weight=\"bold\" fill=\"#1b3a2a\">"
          "森の湧水SP \u2014 slump graph</text>\n";
     const std::int64_t final = n ? spins[n - 1].points : 0;
-    s += "<text x=\"" + num(Left) + "\" y=\"50\" font-size=\"12.5\" fill=\"#4a5a50\">" +
-         escaped(subtitle) + " \u00b7 " + std::to_string(jackpotCount) + " jackpots \u00b7 " +
-         tickLabel(static_cast<double>(final)) + " points at the end</text>\n";
+    s += "<text x=\"" + svgNumber(Left) + "\" y=\"50\" font-size=\"12.5\" fill=\"#4a5a50\">" +
+         xmlEscaped(subtitle) + " \u00b7 " + std::to_string(jackpotCount) + " jackpots \u00b7 " +
+         axisLabel(static_cast<double>(final)) + " points at the end</text>\n";
     return s;
 }
 
@@ -113,8 +64,9 @@ std::string kakuhenBands(std::span<const SpinPoint> spins, const Plot& p) {
     double openX = -1, endX = -1;
     const auto flush = [&] {
         if (openX >= 0) {
-            s += "<rect x=\"" + num(openX) + "\" y=\"" + num(Top) + "\" width=\"" +
-                 num(std::max(0.8, endX - openX)) + "\" height=\"" + num(PlotH) + "\"/>\n";
+            s += "<rect x=\"" + svgNumber(openX) + "\" y=\"" + svgNumber(Top) + "\" width=\"" +
+                 svgNumber(std::max(0.8, endX - openX)) + "\" height=\"" + svgNumber(PlotH) +
+                 "\"/>\n";
         }
         openX = -1;
     };
@@ -136,31 +88,33 @@ std::string kakuhenBands(std::span<const SpinPoint> spins, const Plot& p) {
 std::string gridAndAxes(const Plot& p) {
     std::string s = "<g stroke=\"#e3e7e4\" stroke-width=\"1\">\n";
     for (double v = p.yMin; v <= p.yMax + p.yStep / 2; v += p.yStep) {
-        s += "<line x1=\"" + num(Left) + "\" x2=\"" + num(Left + PlotW) + "\" y1=\"" + num(p.Y(v)) +
-             "\" y2=\"" + num(p.Y(v)) + "\"/>\n";
+        s += "<line x1=\"" + svgNumber(Left) + "\" x2=\"" + svgNumber(Left + PlotW) + "\" y1=\"" +
+             svgNumber(p.Y(v)) + "\" y2=\"" + svgNumber(p.Y(v)) + "\"/>\n";
     }
     for (double v = 0; v <= p.xMax + p.xStep / 2; v += p.xStep) {
-        s += "<line x1=\"" + num(p.X(v)) + "\" x2=\"" + num(p.X(v)) + "\" y1=\"" + num(Top) +
-             "\" y2=\"" + num(Top + PlotH) + "\"/>\n";
+        s += "<line x1=\"" + svgNumber(p.X(v)) + "\" x2=\"" + svgNumber(p.X(v)) + "\" y1=\"" +
+             svgNumber(Top) + "\" y2=\"" + svgNumber(Top + PlotH) + "\"/>\n";
     }
     s += "</g>\n";
-    s += "<line x1=\"" + num(Left) + "\" x2=\"" + num(Left + PlotW) + "\" y1=\"" + num(p.Y(0)) +
-         "\" y2=\"" + num(p.Y(0)) + "\" stroke=\"#7d8a82\" stroke-width=\"1.2\"/>\n";
-    s += "<rect x=\"" + num(Left) + "\" y=\"" + num(Top) + "\" width=\"" + num(PlotW) +
-         "\" height=\"" + num(PlotH) + "\" fill=\"none\" stroke=\"#9aa59e\"/>\n";
+    s += "<line x1=\"" + svgNumber(Left) + "\" x2=\"" + svgNumber(Left + PlotW) + "\" y1=\"" +
+         svgNumber(p.Y(0)) + "\" y2=\"" + svgNumber(p.Y(0)) +
+         "\" stroke=\"#7d8a82\" stroke-width=\"1.2\"/>\n";
+    s += "<rect x=\"" + svgNumber(Left) + "\" y=\"" + svgNumber(Top) + "\" width=\"" +
+         svgNumber(PlotW) + "\" height=\"" + svgNumber(PlotH) +
+         "\" fill=\"none\" stroke=\"#9aa59e\"/>\n";
     s += "<g font-size=\"11.5\" fill=\"#3c4a42\">\n";
     for (double v = p.yMin; v <= p.yMax + p.yStep / 2; v += p.yStep) {
-        s += "<text x=\"" + num(Left - 8) + "\" y=\"" + num(p.Y(v) + 4) +
-             "\" text-anchor=\"end\">" + tickLabel(v) + "</text>\n";
+        s += "<text x=\"" + svgNumber(Left - 8) + "\" y=\"" + svgNumber(p.Y(v) + 4) +
+             "\" text-anchor=\"end\">" + axisLabel(v) + "</text>\n";
     }
     for (double v = 0; v <= p.xMax + p.xStep / 2; v += p.xStep) {
-        s += "<text x=\"" + num(p.X(v)) + "\" y=\"" + num(Top + PlotH + 18) +
-             "\" text-anchor=\"middle\">" + tickLabel(v) + "</text>\n";
+        s += "<text x=\"" + svgNumber(p.X(v)) + "\" y=\"" + svgNumber(Top + PlotH + 18) +
+             "\" text-anchor=\"middle\">" + axisLabel(v) + "</text>\n";
     }
     s += "</g>\n";
-    s += "<text x=\"" + num(Left + PlotW / 2) + "\" y=\"" + num(Height - 14) +
+    s += "<text x=\"" + svgNumber(Left + PlotW / 2) + "\" y=\"" + svgNumber(Height - 14) +
          "\" font-size=\"13\" text-anchor=\"middle\" fill=\"#1b3a2a\">spins</text>\n";
-    s += "<text transform=\"translate(22 " + num(Top + PlotH / 2) +
+    s += "<text transform=\"translate(22 " + svgNumber(Top + PlotH / 2) +
          ") rotate(-90)\" font-size=\"13\" text-anchor=\"middle\" fill=\"#1b3a2a\">points "
          "(森ポイント)</text>\n";
     return s;
@@ -192,7 +146,7 @@ std::string pointsLine(std::span<const SpinPoint> spins, const Plot& p) {
         "stroke-linejoin=\"round\" points=\"";
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (i) s += ' ';
-        s += num(line[i].first) + "," + num(line[i].second);
+        s += svgNumber(line[i].first) + "," + svgNumber(line[i].second);
     }
     return s + "\"/>\n";
 }
@@ -202,8 +156,8 @@ std::string jackpotMarkers(std::span<const SpinPoint> spins, const Plot& p) {
     std::string s = "<g fill=\"#f08c00\" stroke=\"#ffffff\" stroke-width=\"0.8\">\n";
     for (std::size_t i = 0; i < spins.size(); ++i) {
         if (!spins[i].jackpot) continue;
-        s += "<circle cx=\"" + num(p.X(static_cast<double>(i + 1))) + "\" cy=\"" +
-             num(p.Y(static_cast<double>(spins[i].points))) + "\" r=\"3\"/>\n";
+        s += "<circle cx=\"" + svgNumber(p.X(static_cast<double>(i + 1))) + "\" cy=\"" +
+             svgNumber(p.Y(static_cast<double>(spins[i].points))) + "\" r=\"3\"/>\n";
     }
     return s + "</g>\n";
 }
@@ -213,21 +167,24 @@ std::string legend(bool marked) {
     const double ly = 44;
     double lx = Left + PlotW - (marked ? 330 : 232);
     std::string s = "<g font-size=\"12\" fill=\"#3c4a42\">\n";
-    s += "<line x1=\"" + num(lx) + "\" x2=\"" + num(lx + 22) + "\" y1=\"" + num(ly) + "\" y2=\"" +
-         num(ly) + "\" stroke=\"#1f6f4a\" stroke-width=\"2\"/>\n";
-    s += "<text x=\"" + num(lx + 28) + "\" y=\"" + num(ly + 4) + "\">points</text>\n";
+    s += "<line x1=\"" + svgNumber(lx) + "\" x2=\"" + svgNumber(lx + 22) + "\" y1=\"" +
+         svgNumber(ly) + "\" y2=\"" + svgNumber(ly) +
+         "\" stroke=\"#1f6f4a\" stroke-width=\"2\"/>\n";
+    s += "<text x=\"" + svgNumber(lx + 28) + "\" y=\"" + svgNumber(ly + 4) + "\">points</text>\n";
     lx += 96;
     if (marked) {
-        s += "<circle cx=\"" + num(lx) + "\" cy=\"" + num(ly) +
+        s += "<circle cx=\"" + svgNumber(lx) + "\" cy=\"" + svgNumber(ly) +
              "\" r=\"3.5\" fill=\"#f08c00\" stroke=\"#ffffff\" stroke-width=\"0.8\"/>\n";
-        s += "<text x=\"" + num(lx + 8) + "\" y=\"" + num(ly + 4) + "\">jackpot</text>\n";
+        s += "<text x=\"" + svgNumber(lx + 8) + "\" y=\"" + svgNumber(ly + 4) +
+             "\">jackpot</text>\n";
         lx += 80;
     } else {
         lx -= 16;
     }
-    s += "<rect x=\"" + num(lx) + "\" y=\"" + num(ly - 7) +
+    s += "<rect x=\"" + svgNumber(lx) + "\" y=\"" + svgNumber(ly - 7) +
          "\" width=\"18\" height=\"14\" fill=\"#f9d3f4\" stroke=\"#e7a9df\"/>\n";
-    s += "<text x=\"" + num(lx + 24) + "\" y=\"" + num(ly + 4) + "\">kakuhen mode</text>\n";
+    s += "<text x=\"" + svgNumber(lx + 24) + "\" y=\"" + svgNumber(ly + 4) +
+         "\">kakuhen mode</text>\n";
     return s + "</g>\n";
 }
 

@@ -7,21 +7,12 @@
 #include "app/sim/exact_odds.h"
 #include "app/sim/figures.h"
 #include "app/sim/report.h"
+#include "app/sim/report_parts.h"
 #include "board/panel.h"
 
 namespace forest::sim {
 
 namespace {
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buf[512];
-    va_list args;
-    va_start(args, fmt);
-    const int n = std::vsnprintf(buf, sizeof buf, fmt, args);
-    va_end(args);
-    return std::string(buf, static_cast<std::size_t>(std::clamp(n, 0, int{sizeof buf} - 1)));
-}
 
 std::string u64(std::uint64_t v) {
     return format("%" PRIu64, v);
