@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <random>
 
 #include "app/sim/spin_book.h"
 #include "board/game_form.h"
@@ -47,14 +46,48 @@ const Strip& strip() {
     return s;
 }
 
-// The generator of SeededRandom, inline: 53 bits of a 64-bit Mersenne Twister.
+// The generator of SeededRandom, inline: 53 bits of a 64-bit Mersenne Twister. The state is
+// refilled by branch-free loops the compiler can vectorise; half the outcome engine's time
+// went into the library's refill. The equality test holds it to std::mt19937_64.
 class InlineSeeded {
   public:
-    explicit InlineSeeded(std::uint64_t seed) : engine_(seed) {}
-    double uniform() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+    explicit InlineSeeded(std::uint64_t seed) {
+        x_[0] = seed;
+        for (std::size_t i = 1; i < N; ++i) {
+            x_[i] = 6364136223846793005ULL * (x_[i - 1] ^ (x_[i - 1] >> 62)) + i;
+        }
+    }
+    double uniform() {
+        if (next_ == N) [[unlikely]]
+            refill();
+        std::uint64_t y = x_[next_++];
+        y ^= (y >> 29) & 0x5555555555555555ULL;
+        y ^= (y << 17) & 0x71D67FFFEDA60000ULL;
+        y ^= (y << 37) & 0xFFF7EEE000000000ULL;
+        y ^= y >> 43;
+        return static_cast<double>(y >> 11) * 0x1.0p-53;
+    }
 
   private:
-    std::mt19937_64 engine_;
+    static constexpr std::size_t N = 312, M = 156;
+    static constexpr std::uint64_t Upper = ~0ULL << 31, Lower = ~Upper;
+    static constexpr std::uint64_t MatrixA = 0xB5026F5AA96619E9ULL;
+
+    static std::uint64_t twist(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
+        const std::uint64_t y = (a & Upper) | (b & Lower);
+        return c ^ (y >> 1) ^ ((0 - (y & 1)) & MatrixA);
+    }
+    void refill() {
+        for (std::size_t i = 0; i < N - M; ++i) x_[i] = twist(x_[i], x_[i + 1], x_[i + M]);
+        for (std::size_t i = N - M; i < N - 1; ++i) {
+            x_[i] = twist(x_[i], x_[i + 1], x_[i + M - N]);
+        }
+        x_[N - 1] = twist(x_[N - 1], x_[0], x_[M - 1]);
+        next_ = 0;
+    }
+
+    std::array<std::uint64_t, N> x_{};
+    std::size_t next_ = N;
 };
 
 // The points and the panel's counters, as the steps keep them.

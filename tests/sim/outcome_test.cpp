@@ -49,7 +49,11 @@ TEST(OutcomeEngine, ReportsWhatTheMachineReportsForEverySeed) {
     constexpr std::uint64_t Spins = 3000;
     RunInfo info;
     info.spins = Spins;
-    for (std::uint64_t seed = 1; seed <= SIM_TEST_EQUALITY_SEEDS; ++seed) {
+    // The ends of the seed range first: the outcome engine seeds its own copy of the generator.
+    std::vector<std::uint64_t> seeds = {0, UINT64_MAX};
+    for (std::uint64_t seed = 1; seeds.size() < SIM_TEST_EQUALITY_SEEDS; ++seed)
+        seeds.push_back(seed);
+    for (const std::uint64_t seed : seeds) {
         SeededRandom random(seed);
         RunOptions options;
         options.spins = Spins;
