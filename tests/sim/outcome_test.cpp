@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/sim/options.h"
 #include "app/sim/report.h"
@@ -45,32 +47,55 @@ void expectSameRun(const Tally& machine, const Tally& outcome, RunInfo info,
     EXPECT_EQ(machine.stopped, outcome.stopped) << what;
 }
 
+struct SeededPair {
+    Tally machine, outcome;
+    std::vector<SpinPoint> machineLog, outcomeLog;
+};
+
+SeededPair playBoth(std::uint64_t seed, std::uint64_t spins) {
+    SeededPair p;
+    SeededRandom random(seed);
+    RunOptions options;
+    options.spins = spins;
+    options.spinLog = &p.machineLog;
+    p.machine = runMachine(random, options);
+    options.spinLog = &p.outcomeLog;
+    p.outcome = runOutcomeSeeded(seed, options);
+    return p;
+}
+
 TEST(OutcomeEngine, ReportsWhatTheMachineReportsForEverySeed) {
     constexpr std::uint64_t Spins = 3000;
-    RunInfo info;
-    info.spins = Spins;
     // The ends of the seed range first: the outcome engine seeds its own copy of the generator.
     std::vector<std::uint64_t> seeds = {0, UINT64_MAX};
-    for (std::uint64_t seed = 1; seeds.size() < SIM_TEST_EQUALITY_SEEDS; ++seed)
+    for (std::uint64_t seed = 1; seeds.size() < SIM_TEST_EQUALITY_SEEDS; ++seed) {
         seeds.push_back(seed);
-    for (const std::uint64_t seed : seeds) {
-        SeededRandom random(seed);
-        RunOptions options;
-        options.spins = Spins;
-        std::vector<SpinPoint> machineLog, outcomeLog;
-        options.spinLog = &machineLog;
-        const Tally machine = runMachine(random, options);
-        options.spinLog = &outcomeLog;
-        const Tally outcome = runOutcomeSeeded(seed, options);
+    }
+    // Played on two threads, compared here.
+    std::vector<SeededPair> pairs(seeds.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < seeds.size();) {
+            pairs[i] = playBoth(seeds[i], Spins);
+        }
+    };
+    std::thread helper(work);
+    work();
+    helper.join();
+    RunInfo info;
+    info.spins = Spins;
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        const SeededPair& p = pairs[i];
+        const std::uint64_t seed = seeds[i];
         info.seed = seed;
-        expectSameRun(machine, outcome, info, "seed " + std::to_string(seed));
+        expectSameRun(p.machine, p.outcome, info, "seed " + std::to_string(seed));
         // The slump graph is drawn from the same spins.
-        ASSERT_EQ(machineLog.size(), outcomeLog.size());
-        for (std::size_t i = 0; i < machineLog.size(); ++i) {
-            ASSERT_EQ(machineLog[i].points, outcomeLog[i].points)
-                << "seed " << seed << " spin " << i;
-            ASSERT_EQ(machineLog[i].kakuhen, outcomeLog[i].kakuhen) << "seed " << seed;
-            ASSERT_EQ(machineLog[i].jackpot, outcomeLog[i].jackpot) << "seed " << seed;
+        ASSERT_EQ(p.machineLog.size(), p.outcomeLog.size());
+        for (std::size_t k = 0; k < p.machineLog.size(); ++k) {
+            ASSERT_EQ(p.machineLog[k].points, p.outcomeLog[k].points)
+                << "seed " << seed << " spin " << k;
+            ASSERT_EQ(p.machineLog[k].kakuhen, p.outcomeLog[k].kakuhen) << "seed " << seed;
+            ASSERT_EQ(p.machineLog[k].jackpot, p.outcomeLog[k].jackpot) << "seed " << seed;
         }
         if (HasFailure()) return;
     }
