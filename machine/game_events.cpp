@@ -27,6 +27,7 @@ void GameEventDecoder::decode(const GameForm& f, Millis at, TimerId id) {
             events_.reach(at, ModeOf(f));
             break;
         case TimerId::Hit:
+            settling_ = true;
             notice_ = noticeOf(f);
             events_.jackpotDrawn(at, notice_);
             break;
@@ -66,6 +67,12 @@ void GameEventDecoder::decode(const GameForm& f, Millis at, TimerId id) {
             break;
         default:
             break;
+    }
+    // A settlement starts the round or the re-lottery; only a jackpot to kakuhen mode
+    // enables Tkaku2 (the one before has long fired by then).
+    if (settling_ && (f.IsEnabled(TimerId::Hitiv1) || f.IsEnabled(TimerId::Resel1))) {
+        settling_ = false;
+        events_.jackpotSettled(at, f.IsEnabled(TimerId::Tkaku2), f.IsEnabled(TimerId::Resel1));
     }
 }
 

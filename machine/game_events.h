@@ -23,6 +23,10 @@ class GameEvents {
     // The first step of the presentation chain fired.
     virtual void jackpotShown(Millis /*at*/, odds::JackpotShow /*show*/, odds::Notice) {}
     virtual void missShown(Millis /*at*/, odds::MissShow /*show*/, odds::Notice) {}
+    // The presentation ended and settled the jackpot: the panel counts it now, and the mode
+    // the round leads to is known. reLottery: a blue jackpot promoted by the re-lottery,
+    // which is still to be shown.
+    virtual void jackpotSettled(Millis /*at*/, bool /*kakuhenAfter*/, bool /*reLottery*/) {}
     // Resel1 fired: a blue jackpot promoted by the re-lottery.
     virtual void reLottery(Millis /*at*/) {}
     // Hitiv1 fired: the fanfare starts; Hitiv3 fired: the round paid its points.
@@ -56,6 +60,7 @@ class GameEventDecoder {
     GameEvents& events_;
     odds::Notice notice_ = odds::Notice::None;
     bool spinOpen_ = false;
+    bool settling_ = false;  // a jackpot drawn and not yet settled
 };
 
 }  // namespace forest

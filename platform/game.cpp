@@ -21,6 +21,11 @@ std::unique_ptr<Shell> shellFor(const GameSetup& s) {
     if (!s.shell) return std::make_unique<NullShell>();
     return std::make_unique<BrowserShell>();
 }
+
+std::unique_ptr<RecordsKeeper> keeperFor(const GameSetup& s) {
+    if (!s.records || s.records->empty()) return nullptr;
+    return std::make_unique<RecordsKeeper>(*s.records);
+}
 }  // namespace
 
 Game::Game(const GameSetup& setup)
@@ -28,12 +33,19 @@ Game::Game(const GameSetup& setup)
       fonts_(findFontConfig()),
       sound_(soundFor(setup)),
       shell_(shellFor(setup)),
+      keeper_(keeperFor(setup)),
+      recorder_(keeper_ ? std::make_unique<records::Recorder>(
+                              keeper_.get(), [](Millis) { return unixNow(); }, localDay)
+                        : nullptr),
+      watcher_(recorder_ ? std::make_unique<records::GameObserver>(*recorder_, setup.observer)
+                         : nullptr),
       form_(setup.machine != nullptr ? *setup.machine : Machine(),
             Services{setup.random != nullptr ? setup.random : &ownRandom_, sound_.get(),
-                     shell_.get(), setup.observer}),
+                     shell_.get(), watcher_ ? watcher_.get() : setup.observer}),
       painter_(pictures_, fonts_),
       window_(pictures_, setup.window),
       loop_(form_, window_, painter_, homePageAddress(FOREST_HOME_PAGE)) {
+    if (watcher_) watcher_->attach(form_);
     painter_.setLegible(setup.legible);
     painter_.setCalm(setup.calm);
     if (auto* mixer = dynamic_cast<MixerSoundCue*>(sound_.get())) {
@@ -43,6 +55,9 @@ Game::Game(const GameSetup& setup)
     }
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    // A game left without End (an error) still closes its session.
+    if (recorder_) recorder_->ended(form_.now());
+}
 
 }  // namespace forest

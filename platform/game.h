@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -8,7 +9,9 @@
 #include "platform/game_loop.h"
 #include "platform/painter.h"
 #include "platform/pictures.h"
+#include "platform/records_keeper.h"
 #include "platform/window.h"
+#include "records/game_observer.h"
 
 namespace forest {
 
@@ -24,10 +27,14 @@ struct GameSetup {
     WindowOptions window;
     bool legible = false;
     bool calm = false;
+    // Where the records of play are kept (recordsPath() for the player's own); none: nothing
+    // is kept.
+    std::optional<std::filesystem::path> records;
 };
 
-// The whole game wired in one place: video, pictures, fonts, sound, shell, the board, the
-// painter, the window and the loop. The game, the demo and the measuring tools all build it.
+// The whole game wired in one place: video, pictures, fonts, sound, shell, the records, the
+// board, the painter, the window and the loop. The game, the demo and the measuring tools all build
+// it.
 class Game {
   public:
     explicit Game(const GameSetup& setup);
@@ -37,6 +44,9 @@ class Game {
 
     GameForm& form() { return form_; }
     GameLoop& loop() { return loop_; }
+    // Null without records.
+    records::Recorder* recorder() { return recorder_.get(); }
+    RecordsKeeper* keeper() { return keeper_.get(); }
     // Until End or the close box.
     void run() { loop_.run(); }
 
@@ -48,6 +58,11 @@ class Game {
     // After video: the player opens audio on its own and never throws.
     std::unique_ptr<SoundCue> sound_;
     std::unique_ptr<Shell> shell_;
+    // Before the board: it reports to them from its first step. The keeper goes last, and
+    // writes what is left.
+    std::unique_ptr<RecordsKeeper> keeper_;
+    std::unique_ptr<records::Recorder> recorder_;
+    std::unique_ptr<records::GameObserver> watcher_;
     GameForm form_;
     Painter painter_;
     GameWindow window_;

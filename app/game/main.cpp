@@ -1,12 +1,19 @@
 // The game: one window, the board on it, and the event loop that runs the timers.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/game/options.h"
 #include "platform/game.h"
+#include "platform/records_db.h"
+#include "platform/records_keeper.h"
+#include "records/export.h"
 
 namespace {
 
@@ -17,8 +24,45 @@ int play(const forest::game::Options& options) {
     setup.window = {options.zoom, options.fullscreen};
     setup.legible = options.legible;
     setup.calm = options.calm;
+    if (!options.noRecords) {
+        setup.records = forest::recordsPath();
+        if (setup.records->empty()) {
+            std::fprintf(stderr,
+                         "forest-spring: records: neither XDG_STATE_HOME nor HOME says where to "
+                         "keep them; this game keeps no records\n");
+        }
+    }
     forest::Game game(setup);
     game.run();
+    return 0;
+}
+
+// Every session kept so far, as JSON or CSV by the file's name.
+int exportRecords(const std::string& file) {
+    const std::filesystem::path records = forest::recordsPath();
+    std::vector<forest::records::Session> sessions;
+    std::error_code ec;
+    if (!records.empty() && std::filesystem::exists(records, ec)) {
+        try {
+            forest::RecordsDbOptions options;
+            options.create = false;
+            forest::RecordsDb db(records, options);
+            sessions = db.sessions();
+        } catch (const forest::RecordsError& e) {
+            std::fprintf(stderr, "forest-spring: cannot read the records: %s\n", e.what());
+            return 1;
+        }
+    }
+    const std::string text = file.ends_with(".csv") ? forest::records::exportCsv(sessions)
+                                                    : forest::records::exportJson(sessions);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (out) out.close();
+    if (!out) {
+        std::fprintf(stderr, "forest-spring: cannot write %s: %s\n", file.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
     return 0;
 }
 
@@ -42,6 +86,7 @@ int main(int argc, char** argv) {
         std::cout << "forest-spring " FOREST_VERSION "\n";
         return 0;
     }
+    if (!options.exportRecords.empty()) return exportRecords(options.exportRecords);
     try {
         return play(options);
     } catch (const std::exception& e) {

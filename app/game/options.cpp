@@ -17,6 +17,10 @@ const char* const Usage =
     "  --legible        draw a halo behind the small texts so they read on every picture\n"
     "  --calm           no element changes colour or shows and hides more than three times\n"
     "                   a second (the machine plays exactly the same)\n"
+    "  --no-records     keep no record of this game\n"
+    "  --export-records FILE\n"
+    "                   write every session and jackpot kept so far to FILE and exit:\n"
+    "                   JSON when FILE ends in .json, one row per jackpot when it ends in .csv\n"
     "  --help           print this help and exit\n"
     "  --version        print the version and exit\n"
     "\n"
@@ -31,8 +35,13 @@ const char* const Usage =
     "  C                calm mode on or off\n"
     "  Ctrl+Q           quit, like End\n"
     "\n"
-    "Exit status: 0 when the game ends with End or the close box, 1 when it cannot start\n"
-    "(no display), 2 for a wrong command line.\n";
+    "Files:\n"
+    "  $XDG_STATE_HOME/forest-spring/records.sqlite3 (default ~/.local/state/...): the records\n"
+    "                   of every session and jackpot, which the game keeps as it plays\n"
+    "\n"
+    "Exit status: 0 when the game ends with End or the close box (or the export is written),\n"
+    "1 when it cannot start (no display) or the records cannot be exported, 2 for a wrong\n"
+    "command line.\n";
 
 Options parseOptions(std::span<const std::string_view> args) {
     Options o;
@@ -61,6 +70,14 @@ Options parseOptions(std::span<const std::string_view> args) {
         } else if (name == "--calm") {
             arg.flag();
             o.calm = true;
+        } else if (name == "--no-records") {
+            arg.flag();
+            o.noRecords = true;
+        } else if (name == "--export-records") {
+            o.exportRecords = arg.fileName();
+            if (!o.exportRecords.ends_with(".json") && !o.exportRecords.ends_with(".csv"))
+                throw UsageError("--export-records writes a .json or a .csv file, not '" +
+                                 o.exportRecords + "'");
         } else {
             throw UsageError("unknown option '" + std::string(arg.raw()) + "'");
         }

@@ -19,6 +19,8 @@ struct Options {
     bool fullscreen = false;    // --fullscreen
     bool legible = false;       // --legible: a halo behind the small texts
     bool calm = false;          // --calm: no fast flashing
+    bool noRecords = false;     // --no-records: keep nothing of this game
+    std::string exportRecords;  // --export-records FILE.json|FILE.csv: write them and exit
 };
 
 using forest::UsageError;

@@ -1,0 +1,262 @@
+// The records of play: kept from the game events alone, they agree with what the simulator
+// and the panel report for the same draws; the day's summary and the export read them back.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "app/sim/simulator.h"
+#include "board/panel.h"
+#include "machine/machine.h"
+#include "records/day_summary.h"
+#include "records/export.h"
+#include "records/game_observer.h"
+#include "tests/records/tour_run.h"
+
+namespace forest::records {
+namespace {
+
+constexpr UnixMillis Epoch = 1'765'000'000'000;  // a fixed wall clock for virtual time
+
+// Keeps what the sink was told, and what the panel showed at each jackpot.
+struct PanelAtJackpot {
+    std::int64_t spins, drySpins, kakuhenJackpots, normalJackpots;
+};
+class TapeSink final : public RecordSink {
+  public:
+    const GameForm* form = nullptr;
+    std::vector<Session> starts, ends;
+    std::vector<PanelAtJackpot> panel;
+    int progress = 0;
+    void sessionStarted(const Session& s) override { starts.push_back(s); }
+    void jackpotSettled(const Session&) override {
+        const auto n = [&](panel::Counter c) { return form->number(Date1(c)); };
+        panel.push_back({n(panel::Spins), n(panel::DrySpins), n(panel::KakuhenJackpots),
+                         n(panel::NormalJackpots)});
+    }
+    void progressed(const Session&) override { ++progress; }
+    void sessionEnded(const Session& s) override { ends.push_back(s); }
+};
+
+// The tour played as the game plays it, with the recorder watching: until the last spin
+// ended, then End.
+struct TourWithRecords {
+    ScriptedRandom random = test::tourDraws();
+    TapeSink sink;
+    Recorder recorder{&sink, [](Millis at) { return Epoch + at; },
+                      [](UnixMillis) { return std::string("2025-12-06"); }};
+    GameObserver watcher{recorder, nullptr};
+    GameForm form{Machine(), Services{&random, nullptr, nullptr, &watcher}};
+
+    TourWithRecords() {
+        watcher.attach(form);
+        sink.form = &form;
+        StartClick(form);
+        const Millis forever = std::numeric_limits<Millis>::max();
+        while (!(recorder.session().spins == test::TourSpins && form.IsEnabled(TimerId::Timer8)))
+            if (!form.engine().fireNext(forever)) break;
+        EndClick(form);
+    }
+};
+
+TEST(Records, TheTourKeepsWhatTheSimulatorReportsForTheSameDraws) {
+    TourWithRecords run;
+    ScriptedRandom again = test::tourDraws();
+    std::vector<sim::SpinPoint> spins;
+    sim::RunOptions options;
+    options.spins = test::TourSpins;
+    options.spinLog = &spins;
+    const sim::Tally tally = sim::runMachine(again, options);
+    ASSERT_TRUE(tally.stopped.empty()) << tally.stopped;
+
+    ASSERT_EQ(run.sink.ends.size(), 1u);
+    const Session& s = run.sink.ends[0];
+    EXPECT_EQ(s.spins, static_cast<std::int64_t>(tally.spins));
+    EXPECT_EQ(s.points, tally.panelNumber[panel::Points]);
+    EXPECT_EQ(s.started, Epoch);
+    EXPECT_EQ(s.ended, Epoch + run.form.now());
+
+    std::array<std::uint64_t, 2> byMode{};
+    std::array<std::uint64_t, odds::JackpotShowCount> shows{};
+    std::array<std::uint64_t, odds::NoticeCount> notices{};
+    std::int64_t kakuhenAfter = 0, reLotteries = 0;
+    for (const Jackpot& j : s.jackpots) {
+        ++byMode[static_cast<std::size_t>(j.modeBefore)];
+        ++shows[static_cast<std::size_t>(j.show)];
+        ++notices[static_cast<std::size_t>(j.notice)];
+        kakuhenAfter += j.kakuhenAfter ? 1 : 0;
+        reLotteries += j.reLottery ? 1 : 0;
+    }
+    EXPECT_EQ(byMode[0], tally.modeJackpots[0]);
+    EXPECT_EQ(byMode[1], tally.modeJackpots[1]);
+    EXPECT_EQ(shows, tally.jackpotShows);
+    EXPECT_EQ(notices, tally.jackpotNotices);
+    EXPECT_EQ(kakuhenAfter, tally.panelNumber[panel::KakuhenJackpots]);
+    EXPECT_EQ(static_cast<std::int64_t>(s.jackpots.size()) - kakuhenAfter,
+              tally.panelNumber[panel::NormalJackpots]);
+    EXPECT_EQ(reLotteries, tally.panelNumber[panel::ReLotteries]);
+    // The tour has every kind: a test that cannot tell them apart would pass on nothing.
+    EXPECT_GT(byMode[1], 0u);
+    EXPECT_GT(reLotteries, 0);
+    EXPECT_GT(kakuhenAfter, 0);
+    EXPECT_LT(kakuhenAfter, static_cast<std::int64_t>(s.jackpots.size()));
+
+    // The slump graph drawn again from the records is the simulator's, spin by spin.
+    const std::vector<SlumpPoint> slump = slumpOf(s);
+    ASSERT_EQ(slump.size(), spins.size() + 1);
+    for (std::size_t i = 0; i < spins.size(); ++i)
+        EXPECT_EQ(slump[i + 1].points, spins[i].points) << "after spin " << i + 1;
+
+    // Each jackpot as the panel counted it at that moment.
+    ASSERT_EQ(run.sink.panel.size(), s.jackpots.size());
+    std::int64_t kakuhen = 0;
+    for (std::size_t i = 0; i < s.jackpots.size(); ++i) {
+        const Jackpot& j = s.jackpots[i];
+        const PanelAtJackpot& p = run.sink.panel[i];
+        kakuhen += j.kakuhenAfter ? 1 : 0;
+        EXPECT_EQ(j.spin, p.spins) << "jackpot " << i;
+        EXPECT_EQ(j.spinsSincePrevious, p.drySpins) << "jackpot " << i;
+        EXPECT_EQ(kakuhen, p.kakuhenJackpots) << "jackpot " << i;
+        EXPECT_EQ(static_cast<std::int64_t>(i + 1) - kakuhen, p.normalJackpots) << "jackpot " << i;
+        EXPECT_GT(j.time, i == 0 ? Epoch : s.jackpots[i - 1].time) << "jackpot " << i;
+    }
+}
+
+TEST(Records, NothingIsKeptBeforeStartOrAfterEnd) {
+    TapeSink sink;
+    Recorder r(
+        &sink, [](Millis at) { return at; }, [](UnixMillis) { return std::string("d"); });
+    r.spinStarted(10, odds::NormalMode);
+    r.roundPaid(20);
+    r.ended(30);
+    EXPECT_TRUE(sink.starts.empty());
+    EXPECT_TRUE(sink.ends.empty());
+    r.started(40);
+    r.started(50);  // a second Start is no second session
+    r.ended(60);
+    r.spinStarted(70, odds::NormalMode);
+    ASSERT_EQ(sink.starts.size(), 1u);
+    ASSERT_EQ(sink.ends.size(), 1u);
+    EXPECT_EQ(sink.ends[0].spins, 0);
+    EXPECT_EQ(sink.ends[0].started, 40);
+}
+
+// A session from a line of spins: "n" a normal spin, "k" a kakuhen one; a capital letter is
+// a jackpot on that spin that leads to kakuhen ("K", "N" to normal after it: see below).
+Session sessionOf(std::string_view spins, std::int64_t startedAt = 0) {
+    Session s;
+    s.day = "2025-12-06";
+    s.started = startedAt;
+    std::int64_t previous = 0;
+    bool kakuhen = false;
+    for (char c : spins) {
+        ++s.spins;
+        if (!kakuhen) s.points -= odds::NormalSpinCost;
+        if (c == 'n' || c == 'k') continue;
+        // Upper case: a jackpot. 'J' leads to kakuhen mode, 'X' back to normal.
+        Jackpot j;
+        j.spin = s.spins;
+        j.spinsSincePrevious = s.spins - previous;
+        previous = s.spins;
+        j.modeBefore = kakuhen ? odds::KakuhenMode : odds::NormalMode;
+        j.kakuhenAfter = c == 'J';
+        kakuhen = j.kakuhenAfter;
+        s.points += odds::JackpotPoints;
+        s.jackpots.push_back(j);
+    }
+    return s;
+}
+
+TEST(DaySummary, CountsChainsAndSpinsAcrossTheDaysSessions) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> sessions;
+        std::int64_t sinceLast, spins;
+        int kakuhen, normal;
+        std::vector<JackpotLine> last;  // newest first
+    };
+    const std::vector<Case> cases = {
+        {"no play", {}, 0, 0, 0, 0, {}},
+        {"dry", {"nnnn"}, 4, 4, 0, 0, {}},
+        {"a chain of three",
+         {"nnJkJkkXnn"},
+         2,
+         10,
+         2,
+         1,
+         {{3, false, 3}, {2, true, 2}, {3, true, 1}}},
+        // The dry spins of the first session run on into the second one's first jackpot, but
+        // a chain never does: every session starts in normal mode.
+        {"two sessions", {"nJkn", "nnX"}, 0, 7, 1, 1, {{5, false, 1}, {2, true, 1}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Session> sessions;
+        for (auto line : c.sessions) sessions.push_back(sessionOf(line));
+        const DaySummary d = summarize("2025-12-06", sessions);
+        EXPECT_EQ(d.spinsSinceLastJackpot, c.sinceLast) << c.name;
+        EXPECT_EQ(d.spins, c.spins) << c.name;
+        EXPECT_EQ(d.kakuhenJackpots, c.kakuhen) << c.name;
+        EXPECT_EQ(d.normalJackpots, c.normal) << c.name;
+        EXPECT_EQ(d.lastJackpots, c.last) << c.name;
+        // The day's graph runs on from session to session and ends at the day's points.
+        ASSERT_EQ(d.slump.size(), static_cast<std::size_t>(c.spins) + 1) << c.name;
+        std::int64_t points = 0;
+        for (const Session& s : sessions) points += s.points;
+        EXPECT_EQ(d.slump.back().points, points) << c.name;
+    }
+}
+
+TEST(DaySummary, ListsTheLastTenJackpotsNewestFirst) {
+    std::string line;
+    for (int i = 1; i <= 12; ++i) line += std::string(static_cast<std::size_t>(i - 1), 'n') + "X";
+    const std::vector<Session> one{sessionOf(line)};
+    const DaySummary d = summarize("2025-12-06", one);
+    ASSERT_EQ(d.lastJackpots.size(), 10u);
+    EXPECT_EQ(d.lastJackpots.front().spinsTook, 12);
+    EXPECT_EQ(d.lastJackpots.back().spinsTook, 3);
+}
+
+TEST(DaySummary, TodayFollowsTheRunningSessionAfterTheStoredOnes) {
+    Today today;
+    today.load("2025-12-06", {sessionOf("nnX")});
+    Session running = sessionOf("nJ");
+    today.live(running);
+    EXPECT_EQ(today.summary().spins, 5);
+    running = sessionOf("nJkkkk");
+    today.live(running);
+    EXPECT_EQ(today.summary().spins, 9);
+    EXPECT_EQ(today.summary().spinsSinceLastJackpot, 4);
+    EXPECT_EQ(today.summary().kakuhenJackpots, 1);
+    // Played past midnight: the session stays with the day it started on.
+    running.day = "2025-12-07";
+    today.live(running);
+    EXPECT_EQ(today.day(), "2025-12-07");
+    EXPECT_EQ(today.summary().spins, 6);
+}
+
+TEST(Export, JsonHoldsEverySessionWithItsJackpotsAndCsvOneRowPerJackpot) {
+    TourWithRecords run;
+    Session killed = sessionOf("nnJk", Epoch + 100000);
+    const std::vector<Session> sessions{run.sink.ends[0], killed};
+    const auto json = nlohmann::json::parse(exportJson(sessions));
+    ASSERT_EQ(json["sessions"].size(), 2u);
+    const auto& first = json["sessions"][0];
+    EXPECT_EQ(first["started"], "2025-12-06T05:46:40.000Z");
+    EXPECT_EQ(first["spins"], test::TourSpins);
+    EXPECT_EQ(first["points"], run.sink.ends[0].points);
+    ASSERT_EQ(first["jackpots"].size(), run.sink.ends[0].jackpots.size());
+    const auto& j = first["jackpots"][0];
+    EXPECT_EQ(j["spin"], run.sink.ends[0].jackpots[0].spin);
+    EXPECT_EQ(j["kakuhen_after"], run.sink.ends[0].jackpots[0].kakuhenAfter);
+    for (const char* key :
+         {"time", "spins_since_previous", "mode_before", "presentation", "notice", "re_lottery"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_TRUE(json["sessions"][1]["ended"].is_null());
+
+    const std::string csv = exportCsv(sessions);
+    const auto rows = std::count(csv.begin(), csv.end(), '\n');
+    EXPECT_EQ(static_cast<std::size_t>(rows), 1 + run.sink.ends[0].jackpots.size() + 1);
+}
+
+}  // namespace
+}  // namespace forest::records
