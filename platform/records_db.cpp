@@ -145,7 +145,9 @@ RecordsDb::RecordsDb(const fs::path& path, const RecordsDbOptions& options)
         if (rc != SQLITE_OK) fail(rc);
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, busyTimeoutMs_);
-        // The first read of the file: a file of another kind fails here.
+        // The first read of the file: a file of another kind fails here. A newer game's file
+        // is left exactly as it is.
+        checkVersion(std::stoi("0" + pragmaText("PRAGMA user_version")));
         if (pragmaText("PRAGMA journal_mode=WAL") != "wal") fail(SQLITE_CANTOPEN);
         if (const std::string check = pragmaText("PRAGMA quick_check"); check != "ok")
             fail(SQLITE_CORRUPT);
@@ -175,6 +177,15 @@ void RecordsDb::close() {
     db_ = nullptr;
 }
 
+void RecordsDb::checkVersion(int version) {
+    if (version > schemaVersion()) {
+        throw RecordsError(path_.string() + ": a newer version of the game made it (schema " +
+                               std::to_string(version) + ", this game knows " +
+                               std::to_string(schemaVersion()) + ")",
+                           false);
+    }
+}
+
 void RecordsDb::migrate() {
     // Two games starting at once: the second waits here, then finds nothing left to do.
     exec("BEGIN IMMEDIATE");
@@ -186,12 +197,7 @@ void RecordsDb::migrate() {
             while (v.step()) {
             }
         }
-        if (version > schemaVersion()) {
-            throw RecordsError(path_.string() + ": a newer version of the game made it (schema " +
-                                   std::to_string(version) + ", this game knows " +
-                                   std::to_string(schemaVersion()) + ")",
-                               false);
-        }
+        checkVersion(version);
         for (const Migration& m : Migrations) {
             if (m.version <= version) continue;
             exec(std::string(m.sql).c_str());

@@ -76,6 +76,7 @@ class RecordsDb {
     [[noreturn]] void fail(int code);
     void exec(const char* sql);
     std::string pragmaText(const char* sql);
+    void checkVersion(int version);
     void migrate();
     void prepare();
     void close();

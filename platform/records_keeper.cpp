@@ -114,10 +114,9 @@ void RecordsKeeper::progressed(const Session& s) {
 
 void RecordsKeeper::flush() {
     std::unique_lock lock(mutex_);
-    flushNow_ = true;
+    const std::uint64_t asked = ++flushAsked_;
     wake_.notify_one();
-    idle_.wait(lock, [this] { return !busy_ && queue_.empty() && !progress_; });
-    flushNow_ = false;
+    idle_.wait(lock, [&] { return flushDone_ >= asked; });
 }
 
 bool RecordsKeeper::keeping() const {
@@ -177,7 +176,8 @@ void RecordsKeeper::run() {
     for (;;) {
         const auto due = lastProgress + std::chrono::milliseconds(options_.progressEveryMs);
         const auto ready = [&] {
-            return stop_ || flushNow_ || !queue_.empty() || (progress_ && Clock::now() >= due);
+            return stop_ || flushAsked_ != flushDone_ || !queue_.empty() ||
+                   (progress_ && Clock::now() >= due);
         };
         if (progress_) {
             wake_.wait_until(lock, due, ready);
@@ -188,8 +188,9 @@ void RecordsKeeper::run() {
         std::deque<Change> changes;
         changes.swap(queue_);
         std::optional<Session> progress;
-        if (progress_ && (stop_ || flushNow_ || Clock::now() >= due)) progress.swap(progress_);
-        busy_ = true;
+        const std::uint64_t asked = flushAsked_;
+        if (progress_ && (stop_ || asked != flushDone_ || Clock::now() >= due))
+            progress.swap(progress_);
         lock.unlock();
         try {
             if (db_) {
@@ -203,7 +204,7 @@ void RecordsKeeper::run() {
             giveUp(e);
         }
         lock.lock();
-        busy_ = false;
+        flushDone_ = asked;
         idle_.notify_all();
         if (stop_ && queue_.empty() && !progress_) break;
     }

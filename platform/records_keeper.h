@@ -82,8 +82,8 @@ class RecordsKeeper final : public records::RecordSink {
     std::condition_variable wake_, idle_;
     std::deque<Change> queue_;
     std::optional<records::Session> progress_;  // the latest spins and points, unwritten
-    bool flushNow_ = false;
-    bool busy_ = false;
+    // flush() asks by raising flushAsked_ and waits for the writer to reach it.
+    std::uint64_t flushAsked_ = 0, flushDone_ = 0;
     bool stop_ = false;
     bool keeping_ = true;
     std::thread thread_;

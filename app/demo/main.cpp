@@ -1,7 +1,8 @@
 // The game with a forced opening, started at launch: for screenshots and cost measurements.
 //   forest-spring-demo --scenario super-group|super-ion|spinning [--seed N] [--quit-after MS]
 //                      [--report-first-frame] [--phases] [--frames] [--zoom N] [--fullscreen]
-//                      [--legible] [--calm]
+//                      [--legible] [--calm] [--records]
+// --records keeps the records as the game does (under XDG_STATE_HOME), for the tests.
 #include <time.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@ struct Options {
     WindowOptions window;
     bool legible = false;
     bool calm = false;
+    bool records = false;
 };
 
 // Prints when each stage of a round begins, so that a measurement can follow the round; and,
@@ -88,7 +90,7 @@ class PhasePrinter final : public Observer, GameEvents {
     std::fprintf(stderr,
                  "usage: forest-spring-demo --scenario super-group|super-ion|spinning [--seed N] "
                  "[--quit-after MS] [--report-first-frame] [--phases] [--frames] [--zoom N] "
-                 "[--fullscreen] [--legible] [--calm]\n");
+                 "[--fullscreen] [--legible] [--calm] [--records]\n");
     std::exit(2);
 }
 
@@ -119,6 +121,8 @@ Options parse(int argc, char** argv) {
                     o.legible = true;
                 } else if (name == "--calm") {
                     o.calm = true;
+                } else if (name == "--records") {
+                    o.records = true;
                 } else if (name == "--report-first-frame") {
                     o.reportFirstFrame = true;
                 } else {
@@ -177,6 +181,7 @@ int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
     setup.window = o.window;
     setup.legible = o.legible;
     setup.calm = o.calm;
+    if (o.records) setup.records = recordsPath();
     Game game(setup);
     GameForm& form = game.form();
     GameLoop& loop = game.loop();
