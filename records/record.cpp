@@ -59,16 +59,16 @@ std::optional<odds::Notice> noticeNamed(std::string_view name) {
 
 std::string isoTime(UnixMillis t) {
     using namespace std::chrono;
-    const sys_time<milliseconds> at{milliseconds(t)};
-    const auto day = floor<days>(at);
-    const year_month_day ymd{day};
-    const hh_mm_ss hms{at - day};
+    constexpr std::int64_t MsPerDay = 86'400'000;
+    const std::int64_t day = t >= 0 ? t / MsPerDay : (t - MsPerDay + 1) / MsPerDay;
+    const std::int64_t ms = t - day * MsPerDay;
+    const year_month_day ymd{sys_days{days{day}}};
     char out[40];
     std::snprintf(out, sizeof out, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ",
                   static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                  static_cast<unsigned>(ymd.day()), static_cast<int>(hms.hours().count()),
-                  static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count()),
-                  static_cast<int>(hms.subseconds().count()));
+                  static_cast<unsigned>(ymd.day()), static_cast<int>(ms / 3'600'000),
+                  static_cast<int>(ms / 60'000 % 60), static_cast<int>(ms / 1000 % 60),
+                  static_cast<int>(ms % 1000));
     return out;
 }
 

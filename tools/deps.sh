@@ -4,6 +4,7 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev
+  libsqlite3-dev
   fonts-ipafont-gothic fonts-klee fonts-rocknroll fonts-noto-cjk)
 # The Debian package (tools/package.sh) and its checks.
 package_pkgs=(dpkg-dev file imagemagick fontconfig lintian appstream desktop-file-utils)
