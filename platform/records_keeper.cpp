@@ -88,13 +88,57 @@ void RecordsKeeper::post(Kind kind, const Session& s) {
     {
         std::lock_guard lock(mutex_);
         if (!keeping_) return;
-        Change c{kind, headerOf(s)};
+        Change c{kind, headerOf(s), {}};
         if (kind == Kind::Jackpot) c.session.jackpots.push_back(s.jackpots.back());
         queue_.push_back(std::move(c));
         // What the change carries is newer than any progress still waiting.
         if (kind != Kind::Start) progress_.reset();
     }
     wake_.notify_one();
+}
+
+void RecordsKeeper::postRead(std::function<void(RecordsDb*)> read) {
+    {
+        std::lock_guard lock(mutex_);
+        if (keeping_) {
+            queue_.push_back({Kind::Read, {}, std::move(read)});
+            read = nullptr;
+        }
+    }
+    if (read) {
+        read(nullptr);
+    } else {
+        wake_.notify_one();
+    }
+}
+
+std::future<std::vector<Session>> RecordsKeeper::sessions(std::optional<std::string> day) {
+    auto promise = std::make_shared<std::promise<std::vector<Session>>>();
+    auto future = promise->get_future();
+    postRead([promise, day](RecordsDb* db) {
+        std::vector<Session> out;
+        try {
+            if (db != nullptr) out = db->sessions(day);
+        } catch (const RecordsError&) {
+            // The records are out of reach: the counter shows nothing kept.
+        }
+        promise->set_value(std::move(out));
+    });
+    return future;
+}
+
+std::future<std::vector<std::string>> RecordsKeeper::days() {
+    auto promise = std::make_shared<std::promise<std::vector<std::string>>>();
+    auto future = promise->get_future();
+    postRead([promise](RecordsDb* db) {
+        std::vector<std::string> out;
+        try {
+            if (db != nullptr) out = db->days();
+        } catch (const RecordsError&) {
+        }
+        promise->set_value(std::move(out));
+    });
+    return future;
 }
 
 void RecordsKeeper::sessionStarted(const Session& s) {
@@ -108,8 +152,15 @@ void RecordsKeeper::sessionEnded(const Session& s) {
 }
 
 void RecordsKeeper::progressed(const Session& s) {
-    std::lock_guard lock(mutex_);
-    if (keeping_) progress_ = headerOf(s);
+    bool first = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!keeping_) return;
+        first = !progress_;
+        progress_ = headerOf(s);
+    }
+    // The writer sets itself a time for the first one; later ones only replace it.
+    if (first) wake_.notify_one();
 }
 
 void RecordsKeeper::flush() {
@@ -125,6 +176,7 @@ bool RecordsKeeper::keeping() const {
 }
 
 void RecordsKeeper::giveUp(const RecordsError& e) {
+    const bool wasOpen = db_ != nullptr;
     db_.reset();
     std::string what = e.what();
     if (e.unreadable()) {
@@ -134,11 +186,13 @@ void RecordsKeeper::giveUp(const RecordsError& e) {
             what += "; it could not be moved aside (" + moved.code().message() + ")";
         }
     }
-    std::fprintf(warnings_, "forest-spring: records: %s; this game keeps no records\n",
-                 what.c_str());
+    std::fprintf(warnings_, "forest-spring: records: %s; this game keeps no %srecords\n",
+                 what.c_str(), wasOpen ? "more " : "");
     std::fflush(warnings_);
     std::lock_guard lock(mutex_);
     keeping_ = false;
+    for (const Change& c : queue_)
+        if (c.kind == Kind::Read) c.read(nullptr);
     queue_.clear();
     progress_.reset();
 }
@@ -153,6 +207,9 @@ void RecordsKeeper::apply(const Change& c) {
             break;
         case Kind::End:
             db_->updateSession(sessionId_, c.session);
+            break;
+        case Kind::Read:
+            c.read(db_.get());
             break;
     }
 }
@@ -192,13 +249,19 @@ void RecordsKeeper::run() {
         if (progress_ && (stop_ || asked != flushDone_ || Clock::now() >= due))
             progress.swap(progress_);
         lock.unlock();
+        // A read is answered whatever happens to the file.
+        for (const Change& c : changes) {
+            if (c.kind != Kind::Read && !db_) continue;
+            try {
+                apply(c);
+            } catch (const RecordsError& e) {
+                giveUp(e);
+            }
+        }
         try {
-            if (db_) {
-                for (const Change& c : changes) apply(c);
-                if (progress) {
-                    db_->updateSession(sessionId_, *progress);
-                    lastProgress = Clock::now();
-                }
+            if (db_ && progress) {
+                db_->updateSession(sessionId_, *progress);
+                lastProgress = Clock::now();
             }
         } catch (const RecordsError& e) {
             giveUp(e);

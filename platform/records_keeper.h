@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,18 +57,24 @@ class RecordsKeeper final : public records::RecordSink {
 
     // Waits until everything handed over so far is written, or given up.
     void flush();
+    // Reads on the keeper's thread, after everything handed over before: the day's sessions
+    // (all sessions without a day) and the days that have any. Empty without a file.
+    std::future<std::vector<records::Session>> sessions(std::optional<std::string> day);
+    std::future<std::vector<std::string>> days();
     // False once a fault has stopped the records (after its warning).
     bool keeping() const;
     const std::filesystem::path& path() const { return path_; }
 
   private:
-    enum class Kind { Start, Jackpot, End };
+    enum class Kind { Start, Jackpot, End, Read };
     struct Change {
         Kind kind;
-        records::Session session;  // without its jackpots but the one a Jackpot adds
+        records::Session session;              // without its jackpots but the one a Jackpot adds
+        std::function<void(RecordsDb*)> read;  // Read: runs with the file, or null
     };
 
     void post(Kind kind, const records::Session& s);
+    void postRead(std::function<void(RecordsDb*)> read);
     void run();
     void apply(const Change& c);
     void writeProgress(const records::Session& s);

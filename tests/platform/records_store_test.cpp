@@ -97,7 +97,12 @@ TEST_F(RecordsFile, TheTourIsReadBackAsItWasPlayed) {
     {
         RecordsKeeper keeper(file);
         played = playTour(&keeper);
-        keeper.flush();
+        // What the data counter asks for, read after everything written before.
+        const auto today = keeper.sessions(played.day).get();
+        ASSERT_EQ(today.size(), 1u);
+        EXPECT_EQ(today[0].jackpots, played.jackpots);
+        EXPECT_EQ(today[0].ended, played.ended);
+        EXPECT_EQ(keeper.days().get(), std::vector<std::string>{played.day});
         EXPECT_TRUE(keeper.keeping());
     }
     RecordsDb db(file, {});
@@ -246,6 +251,26 @@ TEST_F(RecordsFile, TwoGamesAtOnceBothRecord) {
     EXPECT_EQ(sessions[0].spins, test::TourSpins);
 }
 
+TEST_F(RecordsFile, SpinsAndPointsReachTheFileWithinTheirTimeWithoutAJackpotOrEnd) {
+    KeeperOptions options;
+    options.progressEveryMs = 50;
+    RecordsKeeper keeper(file, options);
+    records::Recorder r(
+        &keeper, [](Millis at) { return Epoch + at; }, localDay);
+    r.started(0);
+    keeper.flush();
+    // The keeper waits with nothing to do when play goes on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (Millis t = 1; t <= 7; ++t) r.spinStarted(t * 5000, odds::NormalMode);
+    // No flush, no End: only the keeper's own clock brings them to the file.
+    std::string row;
+    for (int i = 0; i < 100 && row != "7|-77\n"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        row = query("SELECT spins, points FROM sessions");
+    }
+    EXPECT_EQ(row, "7|-77\n");
+}
+
 // A session that goes on writing jackpots as fast as it can, until it is killed.
 [[noreturn]] void recordUntilKilled(const fs::path& file) {
     RecordsKeeper keeper(file, {{}, 1});
@@ -294,6 +319,7 @@ TEST_F(RecordsFile, AKilledGameLeavesAWholeFile) {
 struct Outcome {
     std::string warnings;
     bool keeping = true;
+    std::vector<Session> readAfter;  // what the counter would be given after the fault
 };
 
 Outcome playWithFaults(const fs::path& file, KeeperOptions options,
@@ -314,7 +340,7 @@ Outcome playWithFaults(const fs::path& file, KeeperOptions options,
             r.roundPaid(t);
         }
         r.ended(500);
-        keeper.flush();
+        o.readAfter = keeper.sessions(std::nullopt).get();
         o.keeping = keeper.keeping();
     }
     std::rewind(warnings);
@@ -445,6 +471,7 @@ TEST_F(RecordsFile, AFaultCostsTheRecordsWithOneWarningAndNeverThePlayersFile) {
         }
         std::printf("%s: %s", c.name, o.warnings.c_str());
         EXPECT_FALSE(o.keeping);
+        EXPECT_TRUE(o.readAfter.empty());
         EXPECT_EQ(std::count(o.warnings.begin(), o.warnings.end(), '\n'), 1) << o.warnings;
         EXPECT_NE(o.warnings.find(file.string() + ": " + c.cause), std::string::npos) << o.warnings;
         const auto files = filesIn(file.parent_path());
