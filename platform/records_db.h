@@ -68,8 +68,6 @@ class RecordsDb {
     // The days that have sessions, oldest first.
     std::vector<std::string> days();
 
-    sqlite3* handle() { return db_; }
-
   private:
     struct Statement;
     [[noreturn]] void fail();
