@@ -17,6 +17,13 @@ const char* const Usage =
     "  --legible        draw a halo behind the small texts so they read on every picture\n"
     "  --calm           no element changes colour or shows and hides more than three times\n"
     "                   a second (the machine plays exactly the same)\n"
+    "  --mute-in-background  silence the cues while the window is not in front\n"
+    "  --no-settings    neither read nor write the settings file\n"
+    "  --seed S         seed of the draws (0 .. 2^64-1), to play a run again\n"
+    "  --draws FILE     take the uniform reals behind the draws from FILE, one number in\n"
+    "                   [0, 1) a line, as forest-spring-sim does; when they run out the game\n"
+    "                   says so and goes on with seeded draws\n"
+    "  --board-log FILE write every change on the board to FILE, as forest-spring-sim does\n"
     "  --help           print this help and exit\n"
     "  --version        print the version and exit\n"
     "\n"
@@ -29,15 +36,26 @@ const char* const Usage =
     "  F11              fullscreen on or off; Esc leaves fullscreen\n"
     "  L                legible mode on or off\n"
     "  C                calm mode on or off\n"
+    "  B                mute while the window is in the background, on or off\n"
+    "  F12              save a screenshot in the pictures folder's Screenshots\n"
     "  Ctrl+Q           quit, like End\n"
     "\n"
+    "Settings: zoom, fullscreen, volume, mute, legible, calm and mute in the background are\n"
+    "kept in $XDG_CONFIG_HOME/forest-spring/settings.ini (~/.config/forest-spring/settings.ini)\n"
+    "whenever a key changes one, and read at the next start. An option above holds for one run.\n"
+    "\n"
     "Exit status: 0 when the game ends with End or the close box, 1 when it cannot start\n"
-    "(no display), 2 for a wrong command line.\n";
+    "(no display), 2 for a wrong command line or a draws file that cannot be read.\n";
 
 Options parseOptions(std::span<const std::string_view> args) {
     Options o;
     ArgumentReader arg(args);
+    const auto flag = [&](SettingId id) {
+        arg.flag();
+        o.settings.set(id, 1);
+    };
     while (arg.next()) {
+        if (readDrawsOption(arg, o.draws)) continue;
         const std::string_view name = arg.name();
         if (name == "--help" || name == "-h") {
             arg.flag();
@@ -46,25 +64,29 @@ Options parseOptions(std::span<const std::string_view> args) {
             arg.flag();
             o.version = true;
         } else if (name == "--mute") {
-            arg.flag();
-            o.mute = true;
+            flag("mute");
         } else if (name == "--volume") {
-            o.volume = static_cast<int>(arg.number(0, 100));
+            o.settings.set("volume", static_cast<int>(arg.number(0, 100)));
         } else if (name == "--zoom") {
-            o.zoom = static_cast<int>(arg.number(1, 4));
+            o.settings.set("zoom", static_cast<int>(arg.number(1, 4)));
         } else if (name == "--fullscreen") {
-            arg.flag();
-            o.fullscreen = true;
+            flag("fullscreen");
         } else if (name == "--legible") {
-            arg.flag();
-            o.legible = true;
+            flag("legible");
         } else if (name == "--calm") {
+            flag("calm");
+        } else if (name == "--mute-in-background") {
+            flag("mute_in_background");
+        } else if (name == "--no-settings") {
             arg.flag();
-            o.calm = true;
+            o.noSettings = true;
+        } else if (name == "--board-log") {
+            o.boardLogFile = arg.fileName();
         } else {
-            throw UsageError("unknown option '" + std::string(arg.raw()) + "'");
+            throw UsageError("unknown option '" + quoteSafely(arg.raw()) + "'");
         }
     }
+    if (!o.help && !o.version) checkDrawsOptions(o.draws);
     return o;
 }
 
