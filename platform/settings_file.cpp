@@ -34,7 +34,7 @@ void makeFolders(const fs::path& folder) {
 std::optional<std::string> readFile(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         fail("cannot read", path);
     }
     std::string text;
