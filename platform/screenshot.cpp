@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_image.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,28 +80,39 @@ fs::path saveScreenshot(SDL_Surface* surface, const fs::path& folder, std::time_
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
-    // The name is taken with O_EXCL: an existing picture is never written over.
+    // Written under a temporary name, then given its own without replacing any file: the
+    // picture appears whole, and an earlier one is never written over.
+    std::string temp = (folder / ".forest-spring-XXXXXX").string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot write in " + folder.string() + ": " +
+                                 std::strerror(errno));
+    FILE* file = fdopen(fd, "wb");
+    SDL_RWops* out = file != nullptr ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    const bool saved = out != nullptr && IMG_SavePNG_RW(surface, out, 1) == 0;
+    if (out == nullptr) file != nullptr ? std::fclose(file) : ::close(fd);
+    if (!saved) {
+        ::unlink(temp.c_str());
+        throw std::runtime_error("cannot write " + temp + ": " + SDL_GetError());
+    }
+    ::chmod(temp.c_str(), 0644);
     for (int nth = 1; nth < 1000; ++nth) {
         const fs::path path = folder / screenshotName(when, nth);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0)
-            throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
-        FILE* file = fdopen(fd, "wb");
-        if (file == nullptr) {
-            ::close(fd);
-            ::unlink(path.c_str());
-            throw std::runtime_error("cannot write " + path.string());
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+            return path;
+        // Folders that cannot rename without replacing can still link without replacing.
+        if (errno == EINVAL && ::link(temp.c_str(), path.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            return path;
         }
-        SDL_RWops* out = SDL_RWFromFP(file, SDL_TRUE);
-        const bool saved = out != nullptr && IMG_SavePNG_RW(surface, out, 1) == 0;
-        if (out == nullptr) std::fclose(file);
-        if (!saved) {
-            ::unlink(path.c_str());
-            throw std::runtime_error("cannot write " + path.string() + ": " + SDL_GetError());
+        if (errno != EEXIST) {
+            const int failed = errno;
+            ::unlink(temp.c_str());
+            throw std::runtime_error("cannot write " + path.string() + ": " +
+                                     std::strerror(failed));
         }
-        return path;
     }
+    ::unlink(temp.c_str());
     throw std::runtime_error("too many screenshots this second in " + folder.string());
 }
 

@@ -25,6 +25,9 @@ size_is() { [ "$(client_size)" = "$1" ]; }
 quit() {
     xdotool key --window "$E2E_WINDOW" ctrl+q 2>/dev/null || true
     e2e_wait_exit 5 || e2e_fail "Ctrl+Q did not end the game"
+    # xdotool gives up once the window is gone, with the keys still down: the next window
+    # would find Ctrl+Q held as it comes into focus.
+    xdotool keyup ctrl q 2>/dev/null || true
     [ "$E2E_GAME_STATUS" = 0 ] || e2e_fail "exit status $E2E_GAME_STATUS"
 }
 has() { grep -qx "$1" "$settings"; }
@@ -54,6 +57,7 @@ quit
 audio=$E2E_WORK/audio.raw
 start SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
 e2e_wait_board
+e2e_log "started again at $(client_size)"
 size_is 1418x1376 || e2e_fail "the next start is $(client_size), not at zoom 2"
 e2e_shot "$E2E_WORK/again.png"
 e2e_same "$E2E_WORK/left.png" "$E2E_WORK/again.png" ||
@@ -82,6 +86,8 @@ at_unmute=$(e2e_audio_bytes "$audio")
 until_ok 10 e2e_audio_heard "$audio" "$at_unmute" || e2e_fail "no reel stop heard within 10 s of M"
 quit
 has "mute = false" || e2e_fail "M again was not written: $(cat "$settings")"
+
+e2e_log "muted again, settings written"
 
 # Third run: a garbage file. One line names the file and the line; the game plays at the
 # defaults; the file stays as it is until C, which keeps it as settings.ini.bad.
