@@ -1,11 +1,11 @@
 // The player's settings on the page: the desktop's table and settings text, which settings.js
 // keeps in the browser's storage. The address's parameters hold for one visit.
+#include "platform/settings.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
 #include <string>
-
-#include "platform/settings.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/screenshot.h"
 #include "platform/settings_file.h"
@@ -85,12 +87,37 @@ TEST(Settings, ABadLineIsReportedAndTakesItsDefaultWhileTheOthersAreUsed) {
         const SettingsRead read = readSettings("legible = true\n" + c.line + "\ncalm = on\n");
         ASSERT_EQ(read.problems.size(), 1U);
         EXPECT_EQ(read.problems[0].line, 2);
-        EXPECT_NE(read.problems[0].what.find(c.problem), std::string::npos) << read.problems[0].what;
+        EXPECT_NE(read.problems[0].what.find(c.problem), std::string::npos)
+            << read.problems[0].what;
         Settings want;
         want.set("legible", 1);
         want.set("calm", 1);
         EXPECT_EQ(read.values, want);
     }
+}
+
+TEST(Settings, TheGuideListsEveryKeyWithItsDefaultAndRange) {
+    std::ifstream guide(FOREST_SETTINGS_GUIDE);
+    ASSERT_TRUE(guide) << FOREST_SETTINGS_GUIDE;
+    std::vector<std::string> rows, want;
+    for (std::string line; std::getline(guide, line);) {
+        if (!line.starts_with("| `")) continue;
+        std::istringstream cells(line);
+        std::string cell, row;
+        for (int n = 0; n < 4 && std::getline(cells, cell, '|'); ++n) row += cell + "|";
+        rows.push_back(row);
+    }
+    for (const SettingSpec& spec : SettingsTable) {
+        const bool flag = spec.kind == SettingKind::Flag;
+        want.push_back("| `" + std::string(spec.key) + "` | " +
+                       (flag ? std::string("flag")
+                             : std::to_string(spec.low) + "–" + std::to_string(spec.high)) +
+                       " | " +
+                       (flag ? std::string(spec.fallback != 0 ? "true" : "false")
+                             : std::to_string(spec.fallback)) +
+                       " |");
+    }
+    EXPECT_EQ(rows, want);
 }
 
 TEST(PlayerSettings, AKeyWritesTheFileAndTheNextRunStartsAsItWasLeft) {
@@ -210,12 +237,13 @@ TEST(Screenshot, TheFolderIsTheDesktopsPicturesFolder) {
     };
     const Case cases[] = {
         {"", "/home/ann/Pictures"},
-        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/ann/Bilder"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/ann/Bilder"},
         {"# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"/data/photos\"\n", "/data/photos"},
         {"XDG_PICTURES_DIR=\"$HOME/My \\\"pics\\\"\"", "/home/ann/My \"pics\""},
         {"XDG_PICTURES_DIR=\"$HOME/\"", "/home/ann/"},
-        {"XDG_PICTURES_DIR=\"pics\"", "/home/ann/Pictures"},        // not allowed: relative
-        {"XDG_PICTURES_DIR=$HOME/pics", "/home/ann/Pictures"},      // not quoted
+        {"XDG_PICTURES_DIR=\"pics\"", "/home/ann/Pictures"},         // not allowed: relative
+        {"XDG_PICTURES_DIR=$HOME/pics", "/home/ann/Pictures"},       // not quoted
         {"XDG_PICTURES_DIR=\"$(rm -rf ~)\"", "/home/ann/Pictures"},  // read, never run
     };
     for (const Case& c : cases) {
