@@ -79,7 +79,7 @@ async function open(browser, server, query = "") {
   const page = await browser.newPage();
   const errors = [], warnings = [];
   page.on("pageerror", (e) => errors.push(e.message));
-  page.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
+  page.on("console", (m) => { if (["warn", "warning"].includes(m.type())) warnings.push(m.text()); });
   await page.goto(server.url + query);
   await page.waitForFunction(() => document.body.dataset.state === "ready", { timeout: 30000 });
   page.errors = errors;
@@ -392,7 +392,9 @@ describe("the page", { timeout: 180000 }, () => {
     const sound = (page) => page.evaluate(() => [ForestPage.sound.muted, ForestPage.sound.volume]);
     const stored = (page, key = Key) => page.evaluate((k) => localStorage.getItem(k), key);
     let page = await open(chromium.browser, server, "?seed=3");
-    await page.evaluate(() => localStorage.clear());
+    await page.evaluate(() => localStorage.clear());  // what the tests before left
+    await page.close();
+    page = await open(chromium.browser, server, "?seed=3");
     await page.keyboard.press("m");
     await page.keyboard.down("Control");
     await page.keyboard.press("ArrowDown");
