@@ -14,6 +14,7 @@ config=$home/.config
 settings=$config/forest-spring/settings.ini
 mkdir -p "$config"
 # The folder the desktop names for pictures, as xdg-user-dirs-update writes it.
+# shellcheck disable=SC2016  # $HOME stays in the file, as the desktop writes it
 printf '# written by xdg-user-dirs-update\nXDG_PICTURES_DIR="$HOME/Bilder"\n' >"$config/user-dirs.dirs"
 start() { e2e_start_game HOME="$home" XDG_CONFIG_HOME="$config" "$@"; }
 key() {
