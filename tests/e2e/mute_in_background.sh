@@ -17,12 +17,12 @@ e2e_expect_play "$E2E_WORK/initial.png" 5
 until_ok 10 e2e_audio_heard "$audio" "$at_start" || e2e_fail "no reel stop heard in front"
 
 # Another window in front.
-setsid xmessage -geometry 300x100+0+0 "in front" >/dev/null 2>&1 &
+setsid xmessage -title forest-other-window -geometry 300x100+0+0 "in front" >/dev/null 2>&1 &
 other=$!
 # shellcheck disable=SC2317  # called through until_ok
 other_in_front() {
     local w
-    w=$(xdotool search --onlyvisible --pid "$other" 2>/dev/null | head -n 1) || return 1
+    w=$(xdotool search --onlyvisible --name forest-other-window 2>/dev/null | head -n 1) || return 1
     [ -n "$w" ] && xdotool windowactivate --sync "$w" >/dev/null 2>&1
 }
 until_ok 10 other_in_front || { kill "$other"; e2e_fail "no other window came to the front"; }
