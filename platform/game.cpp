@@ -1,5 +1,7 @@
 #include "platform/game.h"
 
+#include <iostream>
+
 #include "embedded_pictures.h"
 #include "machine/machine.h"
 #include "platform/browser.h"
@@ -9,12 +11,19 @@
 namespace forest {
 
 namespace {
-std::unique_ptr<SoundCue> soundFor(const GameSetup& s) {
+std::unique_ptr<SoundCue> soundFor(const GameSetup& s, const PlayerSettings& settings) {
     if (!s.sound) return std::make_unique<NullSound>();
     auto mixer = std::make_unique<MixerSoundCue>();
-    mixer->setMuted(s.muted);
-    if (s.volume) mixer->setVolume(*s.volume);
+    mixer->setMuted(settings.on("mute"));
+    mixer->setVolume(settings["volume"]);
     return mixer;
+}
+
+WindowOptions windowFor(const PlayerSettings& settings) {
+    WindowOptions w;
+    if (settings["zoom"] > 0) w.zoom = settings["zoom"];
+    w.fullscreen = settings.on("fullscreen");
+    return w;
 }
 
 std::unique_ptr<Shell> shellFor(const GameSetup& s) {
@@ -29,9 +38,10 @@ std::unique_ptr<RecordsKeeper> keeperFor(const GameSetup& s) {
 }  // namespace
 
 Game::Game(const GameSetup& setup)
-    : pictures_(embedded_pictures()),
+    : settings_(setup.settingsFile, setup.settings, std::cerr),
+      pictures_(embedded_pictures()),
       fonts_(findFontConfig()),
-      sound_(soundFor(setup)),
+      sound_(soundFor(setup, settings_)),
       shell_(shellFor(setup)),
       keeper_(keeperFor(setup)),
       recorder_(keeper_ ? std::make_unique<records::Recorder>(
@@ -43,13 +53,15 @@ Game::Game(const GameSetup& setup)
             Services{setup.random != nullptr ? setup.random : &ownRandom_, sound_.get(),
                      shell_.get(), watcher_ ? watcher_.get() : setup.observer}),
       painter_(pictures_, fonts_),
-      window_(pictures_, setup.window),
+      window_(pictures_, windowFor(settings_)),
       loop_(form_, window_, painter_, homePageAddress(FOREST_HOME_PAGE)) {
     if (watcher_) watcher_->attach(form_);
-    painter_.setLegible(setup.legible);
-    painter_.setCalm(setup.calm);
+    painter_.setLegible(settings_.on("legible"));
+    painter_.setCalm(settings_.on("calm"));
+    loop_.rememberIn(&settings_);
     if (auto* mixer = dynamic_cast<MixerSoundCue*>(sound_.get())) {
         loop_.controlSound(mixer);
+        loop_.setMuteInBackground(settings_.on("mute_in_background"));
         // The cues are decoded once the board is up, while the player has yet to click Start.
         loop_.onFirstFrame([mixer](double) { mixer->preload(SoundCueNames); });
     }

@@ -10,6 +10,7 @@
 #include "platform/painter.h"
 #include "platform/pictures.h"
 #include "platform/records_keeper.h"
+#include "platform/settings_file.h"
 #include "platform/window.h"
 #include "records/game_observer.h"
 
@@ -22,19 +23,19 @@ struct GameSetup {
     Observer* observer = nullptr;
     bool sound = true;  // false: the steps' cues are not played at all
     bool shell = true;  // false: "HP" opens nothing
-    bool muted = false;
-    std::optional<int> volume;  // 0..100
-    WindowOptions window;
-    bool legible = false;
-    bool calm = false;
+    // The player's settings file, read at the start and written when a key changes a
+    // setting. Empty: every setting starts at its default and nothing is written.
+    std::filesystem::path settingsFile;
+    // Settings for this run only, over the file's (the command line).
+    SettingOverrides settings;
     // Where the records of play are kept (recordsPath() for the player's own); none: nothing
     // is kept.
     std::optional<std::filesystem::path> records;
 };
 
-// The whole game wired in one place: video, pictures, fonts, sound, shell, the records, the
-// board, the painter, the window and the loop. The game, the demo and the measuring tools all build
-// it.
+// The whole game wired in one place: settings, video, pictures, fonts, sound, shell, the
+// records, the board, the painter, the window and the loop. The game, the demo and the
+// measuring tools all build it.
 class Game {
   public:
     explicit Game(const GameSetup& setup);
@@ -51,6 +52,7 @@ class Game {
     void run() { loop_.run(); }
 
   private:
+    PlayerSettings settings_;
     VideoSession video_;
     Pictures pictures_;
     FontBook fonts_;

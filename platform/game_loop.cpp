@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
 #include <utility>
 
 #include "machine/machine.h"
+#include "platform/screenshot.h"
 #include "platform/x11_hints.h"
 
 namespace forest {
@@ -25,7 +29,7 @@ void GameLoop::click(Group button) {
     ButtonClick(form_, button, homePage_);
 }
 
-// The keys of the view: zoom, fullscreen, legible and calm modes; and Ctrl+Q.
+// The keys of the view: zoom, fullscreen, legible and calm modes; F12 and Ctrl+Q.
 bool GameLoop::viewKey(const SDL_KeyboardEvent& key) {
     const SDL_Keycode k = key.keysym.sym;
     const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
@@ -34,18 +38,27 @@ bool GameLoop::viewKey(const SDL_KeyboardEvent& key) {
         EndClick(form_);
     } else if (ctrl && (k == SDLK_PLUS || k == SDLK_EQUALS || k == SDLK_KP_PLUS)) {
         window_.setZoom(window_.zoom() + 1);
+        remember("zoom", window_.zoom());
     } else if (ctrl && (k == SDLK_MINUS || k == SDLK_KP_MINUS)) {
         window_.setZoom(window_.zoom() - 1);
+        remember("zoom", window_.zoom());
     } else if (ctrl && (k == SDLK_0 || k == SDLK_KP_0)) {
         window_.setZoom(window_.desktopZoom());
+        remember("zoom", 0);  // the desktop's, whatever it is next time
     } else if (k == SDLK_F11 && key.repeat == 0) {
         window_.setFullscreen(!window_.fullscreen());
+        remember("fullscreen", window_.fullscreen());
     } else if (k == SDLK_ESCAPE && window_.fullscreen()) {
         window_.setFullscreen(false);
+        remember("fullscreen", false);
+    } else if (k == SDLK_F12 && key.repeat == 0) {
+        screenshot();
     } else if (plain && k == SDLK_l && key.repeat == 0) {
         painter_.setLegible(!painter_.legible());
+        remember("legible", painter_.legible());
     } else if (plain && k == SDLK_c && key.repeat == 0) {
         painter_.setCalm(!painter_.calm());
+        remember("calm", painter_.calm());
     } else {
         return false;
     }
@@ -67,6 +80,27 @@ SDL_Event GameLoop::onBoard(const SDL_Event& e) const {
     return out;
 }
 
+void GameLoop::screenshot() {
+    draw();  // anything not yet shown
+    SDL_Surface* canvas = window_.canvas();
+    if (canvas == nullptr) return;
+    try {
+        saveScreenshot(canvas, screenshotsDir(), std::time(nullptr));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "forest-spring: no screenshot: %s\n", e.what());
+    }
+}
+
+void GameLoop::setMuteInBackground(bool on) {
+    muteInBackground_ = on;
+    if (sound_ != nullptr) sound_->setHushed(muteInBackground_ && !focused_);
+}
+
+void GameLoop::setFocused(bool focused) {
+    focused_ = focused;
+    setMuteInBackground(muteInBackground_);
+}
+
 void GameLoop::setHidden(bool minimised, bool covered) {
     const bool wasHidden = minimised_ || covered_;
     minimised_ = minimised;
@@ -75,18 +109,28 @@ void GameLoop::setHidden(bool minimised, bool covered) {
     if (wasHidden && !minimised_ && !covered_) painter_.invalidateAll();
 }
 
-// M mutes and unmutes; Ctrl+Up and Ctrl+Down step the volume.
+// M mutes and unmutes; B mutes while in the background; Ctrl+Up and Ctrl+Down step the volume.
 bool GameLoop::soundKey(const SDL_KeyboardEvent& key) {
     if (sound_ == nullptr) return false;
     const Uint16 mods = key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_SHIFT);
     if (key.keysym.sym == SDLK_m && mods == 0) {
-        if (key.repeat == 0) sound_->setMuted(!sound_->muted());
+        if (key.repeat != 0) return true;
+        sound_->setMuted(!sound_->muted());
+        remember("mute", sound_->muted());
+        return true;
+    }
+    if (key.keysym.sym == SDLK_b && mods == 0) {
+        if (key.repeat != 0) return true;
+        setMuteInBackground(!muteInBackground_);
+        remember("mute_in_background", muteInBackground_);
         return true;
     }
     if ((mods & KMOD_CTRL) != 0 && (mods & ~KMOD_CTRL) == 0) {
         if (key.keysym.sym == SDLK_UP) sound_->setVolume(volume::louder(sound_->volume()));
         if (key.keysym.sym == SDLK_DOWN) sound_->setVolume(volume::quieter(sound_->volume()));
-        return key.keysym.sym == SDLK_UP || key.keysym.sym == SDLK_DOWN;
+        if (key.keysym.sym != SDLK_UP && key.keysym.sym != SDLK_DOWN) return false;
+        remember("volume", sound_->volume());
+        return true;
     }
     return false;
 }
@@ -111,6 +155,12 @@ void GameLoop::handle(const SDL_Event& raw) {
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
                     window_.pointOverButton(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    setFocused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setFocused(false);
                     break;
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:

@@ -7,6 +7,7 @@
 #include "board/game_form.h"
 #include "platform/buttons.h"
 #include "platform/painter.h"
+#include "platform/settings_file.h"
 #include "platform/sound_controls.h"
 #include "platform/window.h"
 
@@ -36,6 +37,10 @@ class GameLoop {
     void onFirstFrame(std::function<void(double)> f) { firstFrame_ = std::move(f); }
     // The sound the player's keys control, and whose upkeep the loop wakes for.
     void controlSound(SoundControls* sound) { sound_ = sound; }
+    // The settings the player's keys change and that are kept for the next run.
+    void rememberIn(PlayerSettings* settings) { settings_ = settings; }
+    // Cues silenced while the window is not focused (B toggles it).
+    void setMuteInBackground(bool on);
 
   private:
     // Runs the timers up to the real time now (ms since the loop's start).
@@ -48,6 +53,12 @@ class GameLoop {
     void setHidden(bool minimised, bool covered);
     void click(Group button);
     bool soundKey(const SDL_KeyboardEvent& key);
+    void setFocused(bool focused);
+    // F12: the window as it is shown, saved as a PNG in the screenshots folder.
+    void screenshot();
+    void remember(SettingId id, int value) {
+        if (settings_ != nullptr) settings_->change(id, value);
+    }
     void draw();
 
     GameForm& form_;
@@ -63,6 +74,9 @@ class GameLoop {
     bool covered_ = false;
     std::function<void(double)> firstFrame_;
     SoundControls* sound_ = nullptr;
+    PlayerSettings* settings_ = nullptr;
+    bool muteInBackground_ = false;
+    bool focused_ = true;
 };
 
 }  // namespace forest

@@ -10,6 +10,9 @@ class SoundControls {
     virtual ~SoundControls() = default;
     virtual bool muted() const = 0;
     virtual void setMuted(bool muted) = 0;
+    // Silenced while the window is in the background, apart from the player's own mute: the
+    // cues go on silently as when muted and come back where they are.
+    virtual void setHushed(bool hushed) = 0;
     // 0 to 100.
     virtual int volume() const = 0;
     virtual void setVolume(int percent) = 0;

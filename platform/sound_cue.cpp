@@ -179,6 +179,14 @@ void MixerSoundCue::setMuted(bool muted) {
     if (wasSilent && !silent()) resumeWhereTheyAre();
 }
 
+void MixerSoundCue::setHushed(bool hushed) {
+    if (hushed == hushed_) return;
+    const bool wasSilent = silent();
+    hushed_ = hushed;
+    if (!wasSilent && silent()) silence();
+    if (wasSilent && !silent()) resumeWhereTheyAre();
+}
+
 void MixerSoundCue::setVolume(int percent) {
     const int v = std::clamp(percent, 0, 100);
     if (v == volume_) return;

@@ -40,6 +40,7 @@ class MixerSoundCue final : public SoundCue, public SoundControls {
 
     bool muted() const override { return muted_; }
     void setMuted(bool muted) override;
+    void setHushed(bool hushed) override;
     int volume() const override { return volume_; }
     void setVolume(int percent) override;
     std::optional<double> tend() override;
@@ -54,7 +55,7 @@ class MixerSoundCue final : public SoundCue, public SoundControls {
     };
     Cue& cue(std::string_view name);
 
-    bool silent() const { return muted_ || volume_ == 0; }
+    bool silent() const { return muted_ || hushed_ || volume_ == 0; }
     double nowMs() const;
     double lengthMs(const Mix_Chunk& chunk) const;
     // Between silent and sounding: fades out everything, or picks up every cue where it is.
@@ -82,6 +83,7 @@ class MixerSoundCue final : public SoundCue, public SoundControls {
     float gain_ = 1.0f;  // both only changed with the device locked
     float targetGain_ = 1.0f;
     bool muted_ = false;
+    bool hushed_ = false;
     int volume_ = 100;
 };
 

@@ -8,7 +8,9 @@ add_executable(forest-spring-web
   ${CMAKE_CURRENT_SOURCE_DIR}/game.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/painter.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/services.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/services.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/settings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/../platform/settings.cpp)
 target_include_directories(forest-spring-web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
 target_link_libraries(forest-spring-web PRIVATE forest_machine)
 target_compile_definitions(forest-spring-web PRIVATE FOREST_HOME_PAGE="${FOREST_HOME_PAGE}")

@@ -11,7 +11,7 @@ pictures=$root/assets/pictures
 
 rm -rf "$site"
 mkdir -p "$site/pictures" "$site/sounds" "$site/fonts" "$site/licences" "$site/home"
-cp "$here/index.html" "$here/page.js" "$build/forest.js" "$build/forest.wasm" "$site/"
+cp "$here/index.html" "$here/page.js" "$here/settings.js" "$build/forest.js" "$build/forest.wasm" "$site/"
 
 # Pictures: background 0 as lossless WebP (the BMP is 2.5 MB) and only the part the board
 # shows (its top-left 709 x 688 pixels: the page's board never grows past them); the rest

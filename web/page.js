@@ -178,16 +178,21 @@ const ForestPage = (() => {
     fetched: null,
     // What the player controls on top of the steps' commands, which always run: muted cues
     // go on silently, so unmuting brings them back where they are by then.
-    muted: params.has("mute"),
+    muted: false,
+    hushed: false,  // the tab is hidden and the player asked for silence then
     volume: 100,
     master: null,
-    level() { return this.muted ? 0 : (this.volume / 100) ** 2; },
+    level() { return this.muted || this.hushed ? 0 : (this.volume / 100) ** 2; },
     applyLevel() {
       // A short ramp, so that muting or a volume step does not click.
       if (this.master) this.master.gain.setTargetAtTime(this.level(), this.ctx.currentTime, 0.01);
     },
     setMuted(muted) {
       this.muted = muted;
+      this.applyLevel();
+    },
+    setHushed(hushed) {
+      this.hushed = hushed;
       this.applyLevel();
     },
     setVolume(volume) {
@@ -381,11 +386,22 @@ const ForestPage = (() => {
       const plain = !e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey;
       if (plain && (e.key === "m" || e.key === "M")) {
         if (!e.repeat) page.sound.setMuted(!page.sound.muted);
+        ForestSettings.change("mute", page.sound.muted);
         return;
       }
       if (e.ctrlKey && (e.key === "ArrowUp" || e.key === "ArrowDown")) {
         e.preventDefault();
         page.sound.setVolume(page.sound.volume + (e.key === "ArrowUp" ? 10 : -10));
+        ForestSettings.change("volume", page.sound.volume);
+        return;
+      }
+      // B: silent while the tab is hidden, on or off. P: the canvas downloaded as a PNG.
+      if (plain && (e.key === "b" || e.key === "B")) {
+        if (!e.repeat) ForestSettings.change("mute_in_background", !ForestSettings.on("mute_in_background"));
+        return;
+      }
+      if (plain && (e.key === "p" || e.key === "P")) {
+        if (!e.repeat) screenshot();
         return;
       }
       const code = keyCode(e);
@@ -406,6 +422,7 @@ const ForestPage = (() => {
     });
     // Back from the background: catch up at once (missed periods are skipped, not replayed).
     document.addEventListener("visibilitychange", () => {
+      page.sound.setHushed(document.hidden && ForestSettings.on("mute_in_background"));
       if (!document.hidden && !M._forest_ended()) reschedule();
     });
     window.addEventListener("resize", layout);
@@ -415,6 +432,15 @@ const ForestPage = (() => {
       newGame();
       canvas.focus();
     });
+  }
+
+  function screenshot() {
+    const d = new Date(), two = (n) => String(n).padStart(2, "0");
+    const link = document.createElement("a");
+    link.download = `forest-spring-${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+                    `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}.png`;
+    link.href = canvas.toDataURL("image/png");
+    link.click();
   }
 
   function newGame() {
@@ -440,6 +466,9 @@ const ForestPage = (() => {
       ...spriteLoads,
     ]);
     M = module;
+    ForestSettings.load(M, params);
+    page.sound.muted = ForestSettings.on("mute");
+    page.sound.volume = ForestSettings.get("volume");
     document.getElementById("loading").remove();
     listen();
     layout();

@@ -178,9 +178,10 @@ int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
     setup.random = random.get();
     setup.observer = o.phases || o.frames ? &phases : nullptr;
     setup.shell = false;
-    setup.window = o.window;
-    setup.legible = o.legible;
-    setup.calm = o.calm;
+    if (o.window.zoom) setup.settings.set("zoom", *o.window.zoom);
+    setup.settings.set("fullscreen", o.window.fullscreen);
+    setup.settings.set("legible", o.legible);
+    setup.settings.set("calm", o.calm);
     if (o.records) setup.records = recordsPath();
     Game game(setup);
     GameForm& form = game.form();

@@ -5,11 +5,13 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "app/game/options.h"
+#include "app/game/replay.h"
 #include "platform/game.h"
 #include "platform/records_db.h"
 #include "platform/records_keeper.h"
@@ -17,13 +19,36 @@
 
 namespace {
 
+constexpr int ExitUsage = 2;
+
 int play(const forest::game::Options& options) {
+    namespace game = forest::game;
+    std::unique_ptr<forest::RandomSource> random;
+    if (!options.draws.drawsFile.empty()) {
+        try {
+            random = std::make_unique<game::ReplayRandom>(
+                forest::readDrawsFile(options.draws.drawsFile), options.draws.drawsFile);
+        } catch (const forest::DrawsFileError& e) {
+            std::fprintf(stderr, "forest-spring: %s\n", e.what());
+            return ExitUsage;
+        }
+    } else if (options.draws.seed) {
+        random = std::make_unique<forest::SeededRandom>(*options.draws.seed);
+    }
+    std::unique_ptr<game::BoardLogObserver> boardLog;
+    if (!options.boardLogFile.empty()) {
+        try {
+            boardLog = std::make_unique<game::BoardLogObserver>(options.boardLogFile);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "forest-spring: %s\n", e.what());
+            return ExitUsage;
+        }
+    }
     forest::GameSetup setup;
-    setup.muted = options.mute;
-    setup.volume = options.volume;
-    setup.window = {options.zoom, options.fullscreen};
-    setup.legible = options.legible;
-    setup.calm = options.calm;
+    setup.random = random.get();
+    setup.observer = boardLog.get();
+    setup.settings = options.settings;
+    if (!options.noSettings) setup.settingsFile = forest::settingsFilePath();
     if (!options.noRecords) {
         setup.records = forest::recordsPath();
         if (setup.records->empty()) {
@@ -32,8 +57,12 @@ int play(const forest::game::Options& options) {
                          "keep them; this game keeps no records\n");
         }
     }
-    forest::Game game(setup);
-    game.run();
+    forest::Game window(setup);
+    if (boardLog) boardLog->attach(window.form());
+    window.run();
+    if (boardLog && !boardLog->finish()) {
+        std::fprintf(stderr, "forest-spring: cannot write %s\n", options.boardLogFile.c_str());
+    }
     return 0;
 }
 
@@ -76,7 +105,7 @@ int main(int argc, char** argv) {
         options = game::parseOptions(args);
     } catch (const game::UsageError& e) {
         std::cerr << "forest-spring: " << e.what() << "\n\n" << game::Usage;
-        return 2;
+        return ExitUsage;
     }
     if (options.help) {
         std::cout << game::Usage;

@@ -17,6 +17,14 @@ const char* const Usage =
     "  --legible        draw a halo behind the small texts so they read on every picture\n"
     "  --calm           no element changes colour or shows and hides more than three times\n"
     "                   a second (the machine plays exactly the same)\n"
+    "  --mute-in-background\n"
+    "                   silence the cues while the window is not in front\n"
+    "  --no-settings    neither read nor write the settings file\n"
+    "  --seed S         seed of the draws (0 .. 2^64-1), to play a run again\n"
+    "  --draws FILE     take the uniform reals behind the draws from FILE, one number in\n"
+    "                   [0, 1) a line, as forest-spring-sim does; when they run out the game\n"
+    "                   says so and goes on with seeded draws\n"
+    "  --board-log FILE write every change on the board to FILE, as forest-spring-sim does\n"
     "  --no-records     keep no record of this game\n"
     "  --export-records FILE\n"
     "                   write every session and jackpot kept so far to FILE and exit:\n"
@@ -33,20 +41,31 @@ const char* const Usage =
     "  F11              fullscreen on or off; Esc leaves fullscreen\n"
     "  L                legible mode on or off\n"
     "  C                calm mode on or off\n"
+    "  B                mute while the window is in the background, on or off\n"
+    "  F12              save a screenshot in the pictures folder's Screenshots\n"
     "  Ctrl+Q           quit, like End\n"
     "\n"
     "Files:\n"
+    "  $XDG_CONFIG_HOME/forest-spring/settings.ini (default ~/.config/...): zoom, fullscreen,\n"
+    "                   volume, mute, legible, calm and mute in the background, kept whenever\n"
+    "                   a key changes one and read at the next start; an option above holds\n"
+    "                   for one run\n"
     "  $XDG_STATE_HOME/forest-spring/records.sqlite3 (default ~/.local/state/...): the records\n"
     "                   of every session and jackpot, which the game keeps as it plays\n"
     "\n"
     "Exit status: 0 when the game ends with End or the close box (or the export is written),\n"
     "1 when it cannot start (no display) or the records cannot be exported, 2 for a wrong\n"
-    "command line.\n";
+    "command line or a draws file that cannot be read.\n";
 
 Options parseOptions(std::span<const std::string_view> args) {
     Options o;
     ArgumentReader arg(args);
+    const auto flag = [&](SettingId id) {
+        arg.flag();
+        o.settings.set(id, 1);
+    };
     while (arg.next()) {
+        if (readDrawsOption(arg, o.draws)) continue;
         const std::string_view name = arg.name();
         if (name == "--help" || name == "-h") {
             arg.flag();
@@ -55,21 +74,24 @@ Options parseOptions(std::span<const std::string_view> args) {
             arg.flag();
             o.version = true;
         } else if (name == "--mute") {
-            arg.flag();
-            o.mute = true;
+            flag("mute");
         } else if (name == "--volume") {
-            o.volume = static_cast<int>(arg.number(0, 100));
+            o.settings.set("volume", static_cast<int>(arg.number(0, 100)));
         } else if (name == "--zoom") {
-            o.zoom = static_cast<int>(arg.number(1, 4));
+            o.settings.set("zoom", static_cast<int>(arg.number(1, 4)));
         } else if (name == "--fullscreen") {
-            arg.flag();
-            o.fullscreen = true;
+            flag("fullscreen");
         } else if (name == "--legible") {
-            arg.flag();
-            o.legible = true;
+            flag("legible");
         } else if (name == "--calm") {
+            flag("calm");
+        } else if (name == "--mute-in-background") {
+            flag("mute_in_background");
+        } else if (name == "--no-settings") {
             arg.flag();
-            o.calm = true;
+            o.noSettings = true;
+        } else if (name == "--board-log") {
+            o.boardLogFile = arg.fileName();
         } else if (name == "--no-records") {
             arg.flag();
             o.noRecords = true;
@@ -79,9 +101,10 @@ Options parseOptions(std::span<const std::string_view> args) {
                 throw UsageError("--export-records writes a .json or a .csv file, not '" +
                                  o.exportRecords + "'");
         } else {
-            throw UsageError("unknown option '" + std::string(arg.raw()) + "'");
+            throw UsageError("unknown option '" + quoteSafely(arg.raw()) + "'");
         }
     }
+    if (!o.help && !o.version) checkDrawsOptions(o.draws);
     return o;
 }
 

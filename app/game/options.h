@@ -1,24 +1,23 @@
 #pragma once
-#include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "app/common/arguments.h"
+#include "app/common/draws.h"
+#include "platform/settings.h"
 
 namespace forest::game {
 
-// What the player can set on the command line. Unset values take the desktop's defaults.
+// What the player can set on the command line. The settings given here hold for this run
+// over the settings file's and are not written to it.
 struct Options {
     bool help = false;
     bool version = false;
-    bool mute = false;          // --mute: start with every cue silenced
-    std::optional<int> volume;  // --volume 0..100
-    std::optional<int> zoom;    // --zoom 1..4; unset: the desktop's scale
-    bool fullscreen = false;    // --fullscreen
-    bool legible = false;       // --legible: a halo behind the small texts
-    bool calm = false;          // --calm: no fast flashing
+    SettingOverrides settings;  // --mute, --volume, --zoom, --fullscreen, --legible, --calm, ...
+    bool noSettings = false;    // --no-settings: the settings file is neither read nor written
+    DrawsOptions draws;         // --seed, --draws: a run to watch again
+    std::string boardLogFile;   // --board-log FILE
     bool noRecords = false;     // --no-records: keep nothing of this game
     std::string exportRecords;  // --export-records FILE.json|FILE.csv: write them and exit
 };

@@ -64,15 +64,8 @@ int openSource(const Options& o, RunInfo& info, std::unique_ptr<ScriptedRandom>&
         }
         return 0;
     }
-    errno = 0;
-    std::ifstream in(o.drawsFile);
-    if (!in) {
-        std::cerr << "forest-spring-sim: cannot read " << o.drawsFile << ": "
-                  << (errno != 0 ? std::strerror(errno) : "cannot open") << "\n";
-        return ExitUsage;
-    }
     try {
-        scripted = std::make_unique<ScriptedRandom>(readDraws(in, o.drawsFile));
+        scripted = std::make_unique<ScriptedRandom>(readDrawsFile(o.drawsFile));
     } catch (const DrawsFileError& e) {
         std::cerr << "forest-spring-sim: " << e.what() << "\n";
         return ExitUsage;

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "app/common/arguments.h"
+#include "app/common/draws.h"
 
 namespace forest::sim {
 
-struct Options {
+// --seed and --draws as the game reads them.
+struct Options : DrawsOptions {
     std::uint64_t spins = 0;
     std::uint64_t sessions = 0;  // --sessions K: K sessions of `spins` spins each
     bool outcomeEngine = false;  // --engine outcome
-    std::optional<std::uint64_t> seed;
-    std::string drawsFile;
     unsigned jobs = 1;
     bool json = false;
     std::string traceFile;
@@ -36,17 +36,8 @@ extern const char* const Usage;
 // The arguments after the program name. Throws UsageError.
 Options parseOptions(std::span<const std::string_view> args);
 
-class DrawsFileError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// One number in [0, 1) a line, in any form a program writes (0.25, 9.5546e-05). Throws
-// DrawsFileError naming the file and line, with the line quoted safely.
-std::vector<double> readDraws(std::istream& in, const std::string& name);
-
-// A line of outside input made safe to print: control bytes and bytes that are not UTF-8
-// escaped as \xNN, and cut after `limit` characters.
-std::string quoteSafely(std::string_view text, std::size_t limit = 40);
+using forest::DrawsFileError;
+using forest::quoteSafely;
+using forest::readDraws;
 
 }  // namespace forest::sim

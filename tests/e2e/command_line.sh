@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The game's command line: --help and --version print on stdout and exit 0 without a window
 # (no display is there to open one); a wrong option prints the usage on stderr and exits 2.
+# --seed and --draws fail as the simulator's do, with the same message.
 set -uo pipefail
-game=${1:?usage: $0 GAME_BINARY}
+game=${1:?usage: $0 GAME_BINARY [SIMULATOR]}
+sim=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -35,6 +37,26 @@ for args in "--bogus" "extra" "--volume" "--volume 101" "--zoom 0" "--help=yes" 
     grep -q '^usage: forest-spring' "$work/err" || fail "'$args' printed no usage on stderr"
     [ -s "$work/out" ] && fail "'$args' wrote to stdout"
 done
+
+if [ -n "$sim" ]; then
+    printf '0.5\n0.25\n' >"$work/good.draws"
+    printf '0.5\n1.5\n' >"$work/outside.draws"
+    printf '0.5\nhalf\n' >"$work/words.draws"
+    for args in "--seed 1 --draws $work/good.draws" "--seed -1" "--seed 18446744073709551616" \
+        "--draws" "--draws=" "--draws $work/missing.draws" "--draws $work/outside.draws" \
+        "--draws $work/words.draws"; do
+        # shellcheck disable=SC2086
+        run $args
+        status=$?
+        [ "$status" = 2 ] || fail "'$args' exited $status, not 2"
+        game_says=$(head -n 1 "$work/err" | sed 's/^forest-spring: //')
+        # shellcheck disable=SC2086
+        "$sim" --spins 1 $args >/dev/null 2>"$work/sim-err"
+        sim_says=$(head -n 1 "$work/sim-err" | sed 's/^forest-spring-sim: //')
+        [ -n "$game_says" ] && [ "$game_says" = "$sim_says" ] ||
+            fail "'$args': the game says '$game_says', the simulator '$sim_says'"
+    done
+fi
 
 [ "$failures" = 0 ] || exit 1
 echo "PASS command line"

@@ -157,12 +157,13 @@ EOF
 }
 
 # e2e_start_game [NAME=VALUE...]: starts the game in $E2E_WORK/run with extra environment
-# (a PATH given here replaces the game's PATH). Its records go to $E2E_WORK/home/state,
-# never to the user's own.
+# (a PATH given here replaces the game's PATH). Its settings and records are kept in the work
+# folder, never the user's, unless XDG_CONFIG_HOME or XDG_STATE_HOME is given here.
 # Its own session makes it the leader of a group that cleanup can stop whole.
 e2e_start_game() {
     (cd "$E2E_WORK/run" &&
-        exec env PATH="$E2E_WORK/bin:$PATH" XDG_STATE_HOME="$E2E_WORK/home/state" "$@" \
+        exec env PATH="$E2E_WORK/bin:$PATH" XDG_CONFIG_HOME="$E2E_WORK/home/config" \
+            XDG_STATE_HOME="$E2E_WORK/home/state" "$@" \
             "$E2E_SETSID" "$E2E_GAME" "${E2E_GAME_ARGS[@]}") \
         >"$E2E_WORK/game.out" 2>"$E2E_WORK/game.err" &
     E2E_GAME_PID=$!

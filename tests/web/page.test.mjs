@@ -77,11 +77,13 @@ function parseState(state) {
 
 async function open(browser, server, query = "") {
   const page = await browser.newPage();
-  const errors = [];
+  const errors = [], warnings = [];
   page.on("pageerror", (e) => errors.push(e.message));
+  page.on("console", (m) => { if (["warn", "warning"].includes(m.type())) warnings.push(m.text()); });
   await page.goto(server.url + query);
   await page.waitForFunction(() => document.body.dataset.state === "ready", { timeout: 30000 });
   page.errors = errors;
+  page.warnings = warnings;
   return page;
 }
 
@@ -381,6 +383,69 @@ describe("the page", { timeout: 180000 }, () => {
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => ForestPage.sound.ctx.state === "running", { timeout: 5000 });
     assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("settings are kept in the browser's storage, the address overrides them for a visit, " +
+       "bad ones are reported and survived", async () => {
+    const Key = "forest-spring/settings.ini";
+    const sound = (page) => page.evaluate(() => [ForestPage.sound.muted, ForestPage.sound.volume]);
+    const stored = (page, key = Key) => page.evaluate((k) => localStorage.getItem(k), key);
+    let page = await open(chromium.browser, server, "?seed=3");
+    await page.evaluate(() => localStorage.clear());  // what the tests before left
+    await page.close();
+    page = await open(chromium.browser, server, "?seed=3");
+    await page.keyboard.press("m");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.up("Control");
+    await page.keyboard.press("b");
+    assert.match(await stored(page), /^mute = true$/m);
+    assert.match(await stored(page), /^volume = 90$/m);
+    assert.match(await stored(page), /^mute_in_background = true$/m);
+    await page.close();
+
+    // The next visit as it was left; a hidden tab is silent, and sounds again when shown.
+    page = await open(chromium.browser, server, "?seed=3");
+    assert.deepEqual(await sound(page), [true, 90]);
+    await page.keyboard.press("m");
+    const hidden = (on) => page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { value: h, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+      return ForestPage.sound.level();
+    }, on);
+    assert.equal(await hidden(true), 0);
+    assert.ok(await hidden(false) > 0.8);
+    await page.close();
+
+    // The address holds for one visit and is not stored; a bad value is reported.
+    const before = await (async () => {
+      const p = await open(chromium.browser, server, "?seed=3");
+      const text = await stored(p);
+      await p.close();
+      return text;
+    })();
+    page = await open(chromium.browser, server, "?seed=3&mute&volume=30&calm=maybe");
+    assert.deepEqual(await sound(page), [true, 30]);
+    assert.deepEqual(page.warnings, ["forest-spring: ?calm: 'calm' takes true or false, not 'maybe'; " +
+                                     "it stays at its default"]);
+    assert.equal(await stored(page), before);
+
+    // Garbage stored: reported, the good lines used, kept aside at the first change.
+    const garbage = "volume = loud\nmute = true\n\u0001junk\n";
+    await page.evaluate((k, g) => localStorage.setItem(k, g), Key, garbage);
+    await page.close();
+    page = await open(chromium.browser, server, "?seed=3");
+    assert.deepEqual(page.warnings, [
+      `forest-spring: ${Key}:1: 'volume' takes a whole number from 0 to 100, not 'loud'; it stays at its default`,
+      `forest-spring: ${Key}:3: '\\x01junk' is not of the form key = value`]);
+    assert.deepEqual(await sound(page), [true, 100]);
+    assert.equal(await stored(page), garbage);
+    await page.keyboard.press("m");
+    assert.equal(await stored(page, Key + ".bad"), garbage);
+    assert.match(await stored(page), /^mute = false$/m);
+    assert.deepEqual(page.errors, []);
+    await page.evaluate(() => localStorage.clear());
     await page.close();
   });
 });

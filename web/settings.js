@@ -1,0 +1,53 @@
+"use strict";
+// The player's settings on the page: the desktop game's settings file, kept in localStorage
+// and read and written by the same code as on the desktop (compiled into the module). The
+// address's parameters (?mute, ?volume=30, ?mute-in-background, ...) hold for one visit and
+// are not stored. Storage that fails (private windows, quota) costs the settings, not the game.
+const ForestSettings = (() => {
+  const Key = "forest-spring/settings.ini";
+  let M = null;
+  let keepAsBad = false;  // the stored text had problems: kept aside at the first change
+  let warned = false;
+
+  const storage = {
+    get(key) {
+      try { return localStorage.getItem(key); } catch (e) { return null; }
+    },
+    set(key, value) {
+      try { localStorage.setItem(key, value); return true; } catch (e) { return false; }
+    },
+  };
+
+  // Reads the stored settings, then the address's; reports what is wrong on the console.
+  function load(module, params) {
+    M = module;
+    const text = storage.get(Key) || "";
+    const problems = M.ccall("forest_settings_load", "string", ["string"], [text]);
+    for (const line of problems.split("\n").filter(Boolean)) console.warn(`forest-spring: ${Key}:${line}`);
+    keepAsBad = problems !== "";
+    for (const [name, value] of params) {
+      // ?mute alone means on; ?mute-in-background is the setting mute_in_background.
+      const problem = M.ccall("forest_settings_override", "string", ["string", "string"],
+                              [name.replace(/-/g, "_"), value === "" ? "true" : value]);
+      if (problem) console.warn(`forest-spring: ?${name}: ${problem}`);
+    }
+  }
+
+  const get = (key) => M.ccall("forest_settings_get", "number", ["string"], [key]);
+
+  // The player changed a setting with a key: it is stored for the next visit.
+  function change(key, value) {
+    const text = M.ccall("forest_settings_change", "string", ["string", "number"], [key, Number(value)]);
+    if (!text) return;
+    if (keepAsBad) {
+      storage.set(Key + ".bad", storage.get(Key) || "");
+      keepAsBad = false;
+    }
+    if (!storage.set(Key, text) && !warned) {
+      warned = true;
+      console.warn("forest-spring: the settings cannot be stored in this browser; they hold for this visit");
+    }
+  }
+
+  return { load, get, on: (key) => get(key) === 1, change };
+})();
