@@ -164,6 +164,11 @@ EMSCRIPTEN_KEEPALIVE double forest_most_firings() {
     return game ? static_cast<double>(game->takeMostFirings()) : 0;
 }
 
+// The board's clock (ms since the game began): the time the painter counts calm mode in.
+EMSCRIPTEN_KEEPALIVE double forest_board_now() {
+    return game ? static_cast<double>(game->form().now()) : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int forest_board_background() {
     return game ? game->form().background() : 0;
 }

@@ -502,6 +502,7 @@ const ForestPage = (() => {
   // Paints what changed at once, so that the canvas and boardState() tell the same moment.
   page.paintNow = () => { if (M) M._forest_paint(); };
   page.boardState = () => (M ? M.UTF8ToString(M._forest_board_state()) : "");
+  page.boardNow = () => (M ? M._forest_board_now() : 0);
   page.modes = () => (M ? { legible: M._forest_legible() === 1, calm: M._forest_calm() === 1 } : null);
   return page;
 })();

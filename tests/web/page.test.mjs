@@ -375,7 +375,8 @@ describe("the page", { timeout: 360000 }, () => {
 
   test("calm, from C, ?calm or a system asking for less motion, shows no colour change more often than three times a second", async () => {
     // How often the lamp's colour changes on the canvas during a scripted super reach, frame
-    // by frame as the page paints it: the most changes within any one second.
+    // by frame: the most changes within any one second of the board's clock, the time calm
+    // mode counts in (the page's frames come a little early or late against it).
     const lampChanges = async (query) => {
       const page = await open(chromium.browser, server, `?seed=3&draws=${SuperGroupDraws}${query}`);
       await clickButton(page, "Start");
@@ -385,13 +386,13 @@ describe("the page", { timeout: 360000 }, () => {
         let was = "";
         const start = performance.now();
         const frame = () => {
-          const now = performance.now();
+          ForestPage.paintNow();
           const c = ctx.getImageData(lamp.x + lamp.w / 2 - 38, lamp.y + lamp.h / 2, 1, 1).data.join();
           if (c !== was) {
             was = c;
-            out.push(now);
+            out.push(ForestPage.boardNow());
           }
-          if (now - start < 16000) requestAnimationFrame(frame);
+          if (performance.now() - start < 16000) requestAnimationFrame(frame);
           else resolve(out);
         };
         requestAnimationFrame(frame);
