@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +121,32 @@ TEST(MergeDamage, OverlappingRectanglesBecomeOneAndEmptyOnesGo) {
     std::vector<Rect> apart{{0, 0, 10, 10}, {10, 0, 5, 5}};
     mergeDamage(apart);  // touching is not overlapping
     EXPECT_EQ(apart.size(), 2U);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// docs/painter.md lists the primitives a window must give the painter: the very ones of
+// paint/canvas.h.
+TEST(PainterGuide, ListsEveryPrimitiveOfTheCanvasAndNoOther) {
+    const std::string header = readFile(FOREST_SOURCE_DIR "/paint/canvas.h");
+    const std::string guide = readFile(FOREST_SOURCE_DIR "/docs/painter.md");
+    ASSERT_FALSE(header.empty());
+    ASSERT_FALSE(guide.empty());
+    std::set<std::string> declared, listed;
+    const std::regex virtualFunction(R"(virtual\s+[\w:]+\s+(\w+)\()");
+    for (std::sregex_iterator it(header.begin(), header.end(), virtualFunction), end; it != end;
+         ++it)
+        declared.insert((*it)[1]);
+    const std::regex row(R"(\n\| `(\w+)` \|)");
+    for (std::sregex_iterator it(guide.begin(), guide.end(), row), end; it != end; ++it)
+        listed.insert((*it)[1]);
+    EXPECT_GT(declared.size(), 10U);
+    EXPECT_EQ(listed, declared);
 }
 
 }  // namespace
