@@ -7,7 +7,7 @@
 
 #include "board/game_form.h"
 #include "machine/buttons.h"
-#include "paint/canvas.h"
+#include "paint/primitives.h"
 #include "paint/view.h"
 
 namespace forest::paint {

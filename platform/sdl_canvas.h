@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "paint/canvas.h"
+#include "paint/primitives.h"
 #include "platform/fonts.h"
 #include "platform/pictures.h"
 #include "platform/text_cache.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "paint/canvas.h"
+#include "paint/primitives.h"
 
 namespace forest::web {
 

@@ -131,9 +131,9 @@ std::string readFile(const std::string& path) {
 }
 
 // docs/painter.md lists the primitives a window must give the painter: the very ones of
-// paint/canvas.h.
+// paint/primitives.h.
 TEST(PainterGuide, ListsEveryPrimitiveOfTheCanvasAndNoOther) {
-    const std::string header = readFile(FOREST_SOURCE_DIR "/paint/canvas.h");
+    const std::string header = readFile(FOREST_SOURCE_DIR "/paint/primitives.h");
     const std::string guide = readFile(FOREST_SOURCE_DIR "/docs/painter.md");
     ASSERT_FALSE(header.empty());
     ASSERT_FALSE(guide.empty());
