@@ -13,47 +13,6 @@ void fill(SDL_Surface* target, const SDL_Rect& r, Colour c) {
     SDL_FillRect(target, &r, pixel(target, c));
 }
 
-void frame(SDL_Surface* target, const SDL_Rect& r, Colour c, int width) {
-    if (r.w <= 0 || r.h <= 0) return;
-    const Uint32 p = pixel(target, c);
-    const int d = width;
-    const SDL_Rect sides[] = {{r.x, r.y, r.w, d},
-                              {r.x, r.y + r.h - d, r.w, d},
-                              {r.x, r.y, d, r.h},
-                              {r.x + r.w - d, r.y, d, r.h}};
-    SDL_FillRects(target, sides, 4, p);
-}
-
-namespace {
-
-// Writes one pixel if it lies inside the target's clip rectangle.
-void plot(SDL_Surface* target, int x, int y, Uint32 p) {
-    const SDL_Rect& c = target->clip_rect;
-    if (x < c.x || y < c.y || x >= c.x + c.w || y >= c.y + c.h) return;
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
-    row[x] = p;
-}
-
-}  // namespace
-
-void dottedFrame(SDL_Surface* target, const SDL_Rect& r, Colour c, int width) {
-    if (r.w <= 0 || r.h <= 0 || SDL_MUSTLOCK(target)) return;
-    const Uint32 p = pixel(target, c);
-    const int d = width;
-    const auto dot = [&](int x, int y) {
-        for (int dy = 0; dy < d; ++dy)
-            for (int dx = 0; dx < d; ++dx) plot(target, x + dx, y + dy, p);
-    };
-    for (int x = r.x; x <= r.x + r.w - d; x += 2 * d) {
-        dot(x, r.y);
-        dot(x, r.y + r.h - d);
-    }
-    for (int y = r.y; y <= r.y + r.h - d; y += 2 * d) {
-        dot(r.x, y);
-        dot(r.x + r.w - d, y);
-    }
-}
-
 void lamp(SDL_Surface* target, const SDL_Rect& r, Colour fillColour, Colour border,
           int borderPixels) {
     if (SDL_MUSTLOCK(target)) return;

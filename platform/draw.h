@@ -2,15 +2,11 @@
 #include "board/colour.h"
 #include "platform/sdl_types.h"
 
-// Drawing primitives on board surfaces. All of them respect the target's clip rectangle.
+// Drawing on board surfaces. All of them respect the target's clip rectangle.
 namespace forest::draw {
 
 Uint32 pixel(const SDL_Surface* target, Colour c);
 void fill(SDL_Surface* target, const SDL_Rect& r, Colour c);
-// A line of the given width just inside r.
-void frame(SDL_Surface* target, const SDL_Rect& r, Colour c, int width = 1);
-// Every other dot of a line just inside r, as a keyboard focus mark; dots are width square.
-void dottedFrame(SDL_Surface* target, const SDL_Rect& r, Colour c, int width = 1);
 // A circle of diameter min(w, h) centred in r: filled, with a border of the given width.
 void lamp(SDL_Surface* target, const SDL_Rect& r, Colour fill, Colour border, int borderPixels);
 // Blits src with its top-left corner at (x, y), clipped to both the target's clip and clip.

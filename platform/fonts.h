@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "board/element_table.h"
+#include "paint/view.h"
 #include "platform/sdl_types.h"
 
 struct _FcConfig;
@@ -21,13 +22,7 @@ struct FaceMatch {
     bool syntheticItalic = false;
 };
 
-// A listed pixel height is the em: the fonts the table names have cells one em tall,
-// ideographs filling 0.88 em above the baseline and 0.12 em below. Our substitutes carry
-// 0.45 em more leading, so a caption's line box is the em box, not the font's own cell,
-// and its baseline lies emAscent() below the line's top.
-constexpr int emAscent(int pixels) {
-    return (pixels * 88 + 50) / 100;
-}
+using paint::emAscent;
 
 // The four faces of the board, resolved through fontconfig with the game's own rules.
 class FontBook {

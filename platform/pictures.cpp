@@ -14,28 +14,6 @@ namespace forest {
 
 namespace {
 
-using enum PictureId;
-
-constexpr std::array<PictureFile, PictureCount - 1> Files{{
-    {Background0, "background0.bmp", 989, 850},
-    {Background1, "background1.jpg", 991, 701},
-    {Background2, "background2.jpg", 1078, 733},
-    {Background3, "background3.jpg", 1082, 719},
-    {Background4, "background4.jpg", 996, 701},
-    {Background5, "background5.jpg", 938, 703},
-    {Background6, "background6.jpg", 743, 990},
-    {Background7, "background7.jpg", 933, 700},
-    {Background8, "background8.jpg", 1032, 702},
-    {Background9, "background9.jpg", 983, 701},
-    {FishRight, "fish_right.gif", 153, 63},
-    {FishLeft, "fish_left.gif", 153, 63},
-    {Bird, "bird.gif", 62, 42},
-    {Hibiscus, "hibiscus.gif", 63, 69},
-    {Butterfly, "butterfly.gif", 97, 120},
-    {Squirrel, "squirrel.gif", 224, 168},
-    {MorningGlories, "morning_glories.gif", 170, 169},
-}};
-
 // The title bar takes the 48-pixel image, the pointer the 32-pixel one (a cursor's usual size).
 constexpr int WindowIconSize = 48;
 constexpr int PointerIconSize = 32;
@@ -93,10 +71,6 @@ std::runtime_error failure(std::string_view file, std::string_view what) {
 }
 
 }  // namespace
-
-std::span<const PictureFile, PictureCount - 1> pictureFiles() {
-    return Files;
-}
 
 SurfacePtr decodePicture(std::span<const unsigned char> bytes) {
     if (bytes.empty()) return nullptr;
@@ -313,8 +287,8 @@ Pictures::Pictures(std::span<const EmbeddedFile> files) {
                        : SurfacePtr();
     };
     std::array<const PictureFile*, 10> later{};
-    for (const PictureFile& p : Files) {
-        const int k = static_cast<int>(p.id) - static_cast<int>(Background0);
+    for (const PictureFile& p : pictureFiles()) {
+        const int k = static_cast<int>(p.id) - static_cast<int>(PictureId::Background0);
         if (k > 0 && k < 10) {
             if (fileBytes(files, p.file).empty()) throw failure(p.file, "missing");
             later[static_cast<std::size_t>(k)] = &p;

@@ -6,17 +6,13 @@
 
 #include "board/element_table.h"
 #include "embedded_pictures.h"
+#include "paint/picture_files.h"
 #include "platform/sdl_types.h"
 
 namespace forest {
 
-// A shipped picture: its file name among the embedded files and its size in pixels.
-struct PictureFile {
-    PictureId id;
-    std::string_view file;
-    int width, height;
-};
-std::span<const PictureFile, PictureCount - 1> pictureFiles();
+using paint::PictureFile;
+using paint::pictureFiles;
 inline constexpr std::string_view IconFile = "bird.ico";
 
 // Decodes a BMP, JPEG or GIF held in memory as SDL_image gives it; null on failure.

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-
-#include "board/element_table.h"
+#include <optional>
 
 namespace forest {
 
 namespace {
-
-int scaled(int v, double scale) {
-    // A hair above the exact product: 3 × (1/3 scale) must land on 1, not 0.
-    return static_cast<int>(std::floor(v * scale + 1e-9));
-}
 
 std::optional<double> parseNumber(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -25,59 +19,17 @@ std::optional<double> parseNumber(std::string_view text) {
 
 }  // namespace
 
-int View::x(int boardX) const {
-    return origin.x + scaled(boardX, scale);
-}
-
-int View::y(int boardY) const {
-    return origin.y + scaled(boardY, scale);
-}
-
-SDL_Rect View::rect(const SDL_Rect& r) const {
-    const int left = x(r.x), top = y(r.y);
-    return {left, top, x(r.x + r.w) - left, y(r.y + r.h) - top};
+SDL_Rect View::rect(const SDL_Rect& board) const {
+    return toSdl(paint::View::rect(fromSdl(board)));
 }
 
 SDL_Point View::boardPoint(int surfaceX, int surfaceY) const {
-    // The board pixel whose mapped span holds the point: estimated, then settled exactly
-    // against the same mapping that draws it.
-    const auto back = [this](int s, int o, auto map) {
-        int b = static_cast<int>(std::floor((s - o) / scale));
-        while (map(b + 1) <= s) ++b;
-        while (map(b) > s) --b;
-        return b;
-    };
-    return {back(surfaceX, origin.x, [this](int b) { return x(b); }),
-            back(surfaceY, origin.y, [this](int b) { return y(b); })};
-}
-
-int View::line() const {
-    return std::max(1, static_cast<int>(std::floor(scale + 1e-9)));
-}
-
-int View::pixels(int boardPixels) const {
-    return std::max(1, static_cast<int>(std::lround(boardPixels * scale)));
+    const paint::Point p = paint::View::boardPoint(surfaceX, surfaceY);
+    return {p.x, p.y};
 }
 
 SDL_Rect View::board() const {
-    return rect({0, 0, ClientWidthPixels, ClientHeightPixels});
-}
-
-View fittedView(int w, int h) {
-    View v;
-    v.scale = std::min(static_cast<double>(w) / ClientWidthPixels,
-                       static_cast<double>(h) / ClientHeightPixels);
-    if (v.scale <= 0) v.scale = 1;
-    const SDL_Rect b = v.board();
-    v.origin = {(w - b.w) / 2, (h - b.h) / 2};
-    v.letterbox = true;
-    return v;
-}
-
-View zoomedView(int zoom) {
-    View v;
-    v.scale = std::clamp(zoom, 1, MaxZoom);
-    return v;
+    return toSdl(paint::View::board());
 }
 
 int desktopZoom(const char* gdkScale, std::string_view xResources) {

@@ -1,26 +1,19 @@
 #!/usr/bin/env python3
 """Checks the shipped pictures byte by byte: format, layout and pixel size.
 
-usage: check_pictures.py [DIR]   (default: assets/pictures beside tools/)
+usage: check_pictures.py FACTS [DIR]   (default: assets/pictures beside tools/)
+
+FACTS is the forest-facts program of a build: the game's own table of pictures, by id, with
+their files and sizes.
 
 Exits 1 and names every file and field that does not match.
 """
+import json
 import os
 import struct
+import subprocess
 import sys
 
-BACKGROUNDS = {
-    "background1.jpg": (991, 701), "background2.jpg": (1078, 733),
-    "background3.jpg": (1082, 719), "background4.jpg": (996, 701),
-    "background5.jpg": (938, 703), "background6.jpg": (743, 990),
-    "background7.jpg": (933, 700), "background8.jpg": (1032, 702),
-    "background9.jpg": (983, 701),
-}
-SPRITES = {
-    "fish_right.gif": (153, 63), "fish_left.gif": (153, 63), "bird.gif": (62, 42),
-    "hibiscus.gif": (63, 69), "butterfly.gif": (97, 120), "squirrel.gif": (224, 168),
-    "morning_glories.gif": (170, 169),
-}
 # (width, bits per pixel) of the icon's images; all are square.
 ICON_IMAGES = sorted([(32, 4), (16, 4), (48, 8), (32, 8), (24, 8), (16, 8),
                       (48, 24), (32, 24), (24, 24), (16, 24),
@@ -205,17 +198,25 @@ def check_ico(data, _size):
     expect("images (size, bpp)", sorted(found), ICON_IMAGES)
 
 
-CHECKS = ([("background0.bmp", check_bmp, (989, 850))]
-          + [(n, check_jpeg, s) for n, s in BACKGROUNDS.items()]
-          + [(n, check_gif, s) for n, s in SPRITES.items()]
-          + [("bird.ico", check_ico, None)])
+BY_EXTENSION = {".bmp": check_bmp, ".jpg": check_jpeg, ".gif": check_gif}
+
+
+def checks(facts_program):
+    facts = json.loads(subprocess.run([facts_program], check=True, capture_output=True,
+                                      text=True).stdout)
+    out = [(p["file"], BY_EXTENSION[os.path.splitext(p["file"])[1]], (p["width"], p["height"]))
+           for p in facts["pictures"]]
+    return out + [("bird.ico", check_ico, None)]
 
 
 def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "pictures")
+    folder = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "assets", "pictures")
     passed, failed = 0, 0
-    for name, check, size in CHECKS:
+    shipped = checks(sys.argv[1])
+    for name, check, size in shipped:
         try:
             with open(os.path.join(folder, name), "rb") as f:
                 check(f.read(), size)
@@ -223,7 +224,7 @@ def main():
         except (Bad, OSError, struct.error, IndexError) as e:
             print(f"FAIL {name}: {e}")
             failed += 1
-    extra = sorted(set(os.listdir(folder)) - {n for n, _, _ in CHECKS}) if os.path.isdir(folder) else []
+    extra = sorted(set(os.listdir(folder)) - {n for n, _, _ in shipped}) if os.path.isdir(folder) else []
     for name in extra:
         print(f"FAIL {name}: not a shipped picture")
         failed += 1

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "web/faces.h"
+
 // The page's script (page.js) holds the canvas and does the drawing; these forward to it.
 // Colours go over as 0xRRGGBB.
 
@@ -17,73 +19,88 @@ int rgb(forest::Colour c) {
 // clang-format off
 EM_JS(void, jsBeginClip, (int x, int y, int w, int h), { ForestPage.beginClip(x, y, w, h); });
 EM_JS(void, jsEndClip, (), { ForestPage.endClip(); });
-EM_JS(void, jsBackground, (int k, int x, int y, int w, int h), { ForestPage.background(k, x, y, w, h); });
+EM_JS(int, jsBackgroundSize, (int k), { return ForestPage.backgroundSize(k); });
+EM_JS(void, jsBackground, (int k, int px, int py, int pw, int ph, int x, int y, int w, int h), {
+    ForestPage.background(k, px, py, pw, ph, x, y, w, h);
+});
 EM_JS(void, jsFill, (int x, int y, int w, int h, int c), { ForestPage.fill(x, y, w, h, c); });
-EM_JS(void, jsDottedFrame, (int x, int y, int w, int h, int c), { ForestPage.dottedFrame(x, y, w, h, c); });
 EM_JS(void, jsLamp, (int x, int y, int w, int h, int f, int b, int bw), { ForestPage.lamp(x, y, w, h, f, b, bw); });
-EM_JS(void, jsSprite, (int id, int x, int y, int w, int h), { ForestPage.sprite(id, x, y, w, h); });
+EM_JS(void, jsSprite, (int id, int x, int y, int w, int h, int smooth), { ForestPage.sprite(id, x, y, w, h, smooth != 0); });
 EM_JS(void, jsDefineFont, (int slot, const char* family, int px, int bold, int italic), {
     ForestPage.defineFont(slot, UTF8ToString(family), px, bold != 0, italic != 0);
 });
 EM_JS(void, jsText, (int slot, const char* s, int c, int x, int y), { ForestPage.text(slot, UTF8ToString(s), c, x, y); });
+EM_JS(void, jsTextHalo, (int slot, const char* s, int r, int c, int x, int y), {
+    ForestPage.textHalo(slot, UTF8ToString(s), r, c, x, y);
+});
 EM_JS(int, jsTextWidth, (int slot, const char* s), { return ForestPage.textWidth(slot, UTF8ToString(s)); });
 EM_JS(int, jsInkBelow, (int slot, const char* s), { return ForestPage.inkBelow(slot, UTF8ToString(s)); });
 // clang-format on
 
 }  // namespace
 
-namespace forest::web::canvas {
+namespace forest::web {
 
-void beginClip(const Rect& r) {
+paint::Size WebCanvas::size() const {
+    return {ClientWidthPixels, ClientHeightPixels};
+}
+
+void WebCanvas::beginClip(const paint::Rect& r) {
     jsBeginClip(r.x, r.y, r.w, r.h);
 }
 
-void endClip() {
+void WebCanvas::endClip() {
     jsEndClip();
 }
 
-void background(int k, const Rect& r) {
-    jsBackground(k, r.x, r.y, r.w, r.h);
-}
-
-void fill(const Rect& r, Colour c) {
+void WebCanvas::fill(const paint::Rect& r, Colour c) {
     if (!r.empty()) jsFill(r.x, r.y, r.w, r.h, rgb(c));
 }
 
-void frame(const Rect& r, Colour c) {
-    if (r.empty()) return;
-    fill({r.x, r.y, r.w, 1}, c);
-    fill({r.x, r.y + r.h - 1, r.w, 1}, c);
-    fill({r.x, r.y, 1, r.h}, c);
-    fill({r.x + r.w - 1, r.y, 1, r.h}, c);
-}
-
-void dottedFrame(const Rect& r, Colour c) {
-    if (!r.empty()) jsDottedFrame(r.x, r.y, r.w, r.h, rgb(c));
-}
-
-void lamp(const Rect& r, Colour fillColour, Colour border, int borderPixels) {
+void WebCanvas::lamp(const paint::Rect& r, Colour fillColour, Colour border, int borderPixels) {
     if (!r.empty()) jsLamp(r.x, r.y, r.w, r.h, rgb(fillColour), rgb(border), borderPixels);
 }
 
-void sprite(int picture, const Rect& r) {
-    if (!r.empty()) jsSprite(picture, r.x, r.y, r.w, r.h);
+paint::Size WebCanvas::backgroundSize(int k) {
+    const int packed = jsBackgroundSize(k);  // width << 16 | height; 0 before it is loaded
+    return {packed >> 16, packed & 0xFFFF};
 }
 
-void defineFont(int slot, std::string_view family, int pixels, bool bold, bool italic) {
-    jsDefineFont(slot, std::string(family).c_str(), pixels, bold ? 1 : 0, italic ? 1 : 0);
+void WebCanvas::background(int k, const paint::Rect& picture, const paint::Rect& part) {
+    jsBackground(k, picture.x, picture.y, picture.w, picture.h, part.x, part.y, part.w, part.h);
 }
 
-void text(int slot, std::string_view caption, Colour c, int x, int baseline) {
-    if (!caption.empty()) jsText(slot, std::string(caption).c_str(), rgb(c), x, baseline);
+void WebCanvas::sprite(int, PictureId picture, const paint::Rect& r, bool smooth) {
+    if (!r.empty()) jsSprite(static_cast<int>(picture), r.x, r.y, r.w, r.h, smooth ? 1 : 0);
 }
 
-int textWidth(int slot, std::string_view caption) {
+void WebCanvas::setFont(int slot, const FontSpec& font, int pixels) {
+    jsDefineFont(slot, std::string(webFamily(font.face)).c_str(), pixels, font.bold ? 1 : 0,
+                 font.italic ? 1 : 0);
+}
+
+int WebCanvas::textWidth(int slot, std::string_view caption, Colour) {
     return caption.empty() ? 0 : jsTextWidth(slot, std::string(caption).c_str());
 }
 
-int inkBelowBaseline(int slot, std::string_view caption) {
+int WebCanvas::inkBelowBaseline(int slot, std::string_view caption, Colour) {
     return caption.empty() ? 0 : jsInkBelow(slot, std::string(caption).c_str());
 }
 
-}  // namespace forest::web::canvas
+void WebCanvas::text(int slot, std::string_view caption, Colour c, int x, int baseline,
+                     const paint::Rect& clip) {
+    if (caption.empty() || clip.empty()) return;
+    beginClip(clip);
+    jsText(slot, std::string(caption).c_str(), rgb(c), x, baseline);
+    endClip();
+}
+
+void WebCanvas::textHalo(int slot, std::string_view caption, Colour, int radius, Colour haloColour,
+                         int x, int baseline, const paint::Rect& clip) {
+    if (caption.empty() || clip.empty()) return;
+    beginClip(clip);
+    jsTextHalo(slot, std::string(caption).c_str(), radius, rgb(haloColour), x, baseline);
+    endClip();
+}
+
+}  // namespace forest::web

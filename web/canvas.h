@@ -1,34 +1,28 @@
 #pragma once
-#include <string_view>
+#include "paint/primitives.h"
 
-#include "board/colour.h"
-#include "web/rect.h"
+namespace forest::web {
 
-// The page's 2D canvas, in board pixels: the page scales them to the device's pixels.
-// Every call draws inside the current clip.
-namespace forest::web::canvas {
+// The painter's primitives on the page's 2D canvas, in board pixels: the page scales them to
+// the device's pixels and keeps the caches (captions rendered once per font, colour and
+// scale; pictures decoded once).
+class WebCanvas final : public paint::Canvas {
+  public:
+    paint::Size size() const override;
+    void beginClip(const paint::Rect& r) override;
+    void endClip() override;
+    void fill(const paint::Rect& r, Colour c) override;
+    void lamp(const paint::Rect& r, Colour fill, Colour border, int borderPixels) override;
+    paint::Size backgroundSize(int k) override;
+    void background(int k, const paint::Rect& picture, const paint::Rect& part) override;
+    void sprite(int slot, PictureId picture, const paint::Rect& r, bool smooth) override;
+    void setFont(int slot, const FontSpec& font, int pixels) override;
+    int textWidth(int slot, std::string_view caption, Colour c) override;
+    int inkBelowBaseline(int slot, std::string_view caption, Colour c) override;
+    void text(int slot, std::string_view caption, Colour c, int x, int baseline,
+              const paint::Rect& clip) override;
+    void textHalo(int slot, std::string_view caption, Colour c, int radius, Colour haloColour,
+                  int x, int baseline, const paint::Rect& clip) override;
+};
 
-// Everything drawn until endClip() stays inside r.
-void beginClip(const Rect& r);
-void endClip();
-
-// The part of background picture k under r (face colour beyond the picture).
-void background(int k, const Rect& r);
-void fill(const Rect& r, Colour c);
-// A one-pixel line just inside r.
-void frame(const Rect& r, Colour c);
-// Every other pixel of a one-pixel line just inside r, as a keyboard focus mark.
-void dottedFrame(const Rect& r, Colour c);
-// A circle of diameter min(w, h) centred in r, with a border of the given width.
-void lamp(const Rect& r, Colour fill, Colour border, int borderPixels);
-// A sprite (picture id) stretched to r, transparent pixels kept, pixels not smoothed.
-void sprite(int picture, const Rect& r);
-
-// Fonts are given once by slot; captions are drawn with their baseline at y.
-void defineFont(int slot, std::string_view family, int pixels, bool bold, bool italic);
-void text(int slot, std::string_view caption, Colour c, int x, int baseline);
-int textWidth(int slot, std::string_view caption);
-// Rows of ink below the baseline.
-int inkBelowBaseline(int slot, std::string_view caption);
-
-}  // namespace forest::web::canvas
+}  // namespace forest::web

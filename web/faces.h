@@ -7,9 +7,4 @@ namespace forest::web {
 // full-width spelling of each name); empty for a face it does not know.
 std::string_view webFamily(std::string_view face);
 
-// Ascent of the em box: a caption's baseline lies this far below its line's top.
-constexpr int emAscent(int pixels) {
-    return (pixels * 88 + 50) / 100;
-}
-
 }  // namespace forest::web

@@ -5,14 +5,14 @@ set(FOREST_HOME_PAGE "home/index.html" CACHE STRING "The address the HP button o
 add_executable(forest-spring-web
   ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/faces.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/facts.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/game.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/painter.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/services.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/settings.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/../platform/settings.cpp)
 target_include_directories(forest-spring-web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
-target_link_libraries(forest-spring-web PRIVATE forest_machine)
+target_link_libraries(forest-spring-web PRIVATE forest_paint)
 target_compile_definitions(forest-spring-web PRIVATE FOREST_HOME_PAGE="${FOREST_HOME_PAGE}")
 forest_warnings(forest-spring-web)
 # A module the page instantiates itself once its fonts and pictures are in.
@@ -21,3 +21,8 @@ target_link_options(forest-spring-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB -sFILESYSTEM=0
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']")
 set_target_properties(forest-spring-web PROPERTIES OUTPUT_NAME forest SUFFIX ".js")
+
+# The same facts for the site's tools, under node: make_site.sh asks it which files to ship.
+set_target_properties(forest-facts PROPERTIES SUFFIX ".js")
+target_link_options(forest-facts PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
+add_dependencies(forest-spring-web forest-facts)

@@ -25,17 +25,20 @@ double Game::advance(double pageNow) {
         return -1;
     }
     buttons_.follow(form_);
-    const auto due = form_.engine().nextDue();
+    auto due = form_.engine().nextDue();
+    if (const auto held = painter_.nextHeldChange(); held && (!due || *held < *due)) due = held;
     return due ? origin_ + static_cast<double>(*due) : -1;
 }
 
 bool Game::needsPaint() const {
-    return buttonsChanged_ || form_.changedSlots().any() || form_.backgroundChanged();
+    const auto held = painter_.nextHeldChange();
+    return buttonsChanged_ || form_.changedSlots().any() || form_.backgroundChanged() ||
+           (held && *held <= form_.now());
 }
 
 bool Game::paint() {
     buttonsChanged_ = false;
-    return !painter_.paint(form_, buttons_).empty();
+    return !painter_.paint(form_, buttons_, canvas_).empty();
 }
 
 void Game::click(Group button) {

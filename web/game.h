@@ -6,12 +6,13 @@
 
 #include "board/game_form.h"
 #include "machine/buttons.h"
-#include "web/painter.h"
+#include "paint/board_painter.h"
+#include "web/canvas.h"
 #include "web/services.h"
 
 namespace forest::web {
 
-// One run of the machine on the page: the board, its buttons and its painter. The page
+// One run of the machine on the page: the board, its buttons and the board painter. The page
 // drives it with its real clock (ms since the page started) and its input events.
 class Game {
   public:
@@ -19,7 +20,8 @@ class Game {
 
     // Runs the timers up to now, skipping missed periods as the desktop loop does (a tab
     // that was in the background neither bursts nor drifts). Returns when the next timer is
-    // due on the page's clock, or a negative number if none is.
+    // due on the page's clock (or a change that calm mode held back may be shown), or a
+    // negative number if nothing is.
     double advance(double pageNow);
     // Repaints what changed; whether anything was.
     bool paint();
@@ -53,7 +55,10 @@ class Game {
     bool started() const { return !form_.enabled(StartButton); }
     bool ended() const { return form_.closeRequested(); }
     const GameForm& form() const { return form_; }
-    const Painter& painter() const { return painter_; }
+    const paint::BoardPainter& painter() const { return painter_; }
+    // The view modes: a new game keeps them.
+    void setLegible(bool on) { painter_.setLegible(on); }
+    void setCalm(bool on) { painter_.setCalm(on); }
 
   private:
     void click(Group button);
@@ -64,7 +69,8 @@ class Game {
     std::string homePage_;
     GameForm form_;
     Buttons buttons_;
-    Painter painter_;
+    paint::BoardPainter painter_;
+    WebCanvas canvas_;
     double origin_;
     bool buttonsChanged_ = true;
     std::uint64_t mostFirings_ = 0;

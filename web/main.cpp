@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/random.h"
+#include "web/facts.h"
 #include "web/game.h"
 
 namespace {
@@ -17,15 +18,16 @@ using namespace forest::web;
 
 std::unique_ptr<Game> game;
 std::string answer;  // the last string handed to the script
+bool legible = false, calm = false;
 
+// The page sends the codes the facts give it (facts.cpp).
 Buttons::Key keyOf(int code) {
-    switch (code) {
-        case 1:
-            return Buttons::Key::Tab;
-        case 2:
-            return Buttons::Key::Space;
-        case 3:
-            return Buttons::Key::Enter;
+    const auto k = static_cast<Buttons::Key>(code);
+    switch (k) {
+        case Buttons::Key::Tab:
+        case Buttons::Key::Space:
+        case Buttons::Key::Enter:
+            return k;
         default:
             return Buttons::Key::Other;
     }
@@ -70,6 +72,33 @@ EMSCRIPTEN_KEEPALIVE void forest_new_game(double seed, const char* draws, double
     }
     game.reset();  // its painter's fonts and the new one's are the same slots
     game = std::make_unique<Game>(std::move(random), FOREST_HOME_PAGE, now);
+    game->setLegible(legible);
+    game->setCalm(calm);
+}
+
+// What the page's script and the site's tools need to know of the game, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* forest_facts() {
+    answer = factsJson();
+    return answer.c_str();
+}
+
+// The view modes, kept for the games that follow.
+EMSCRIPTEN_KEEPALIVE void forest_set_legible(int on) {
+    legible = on != 0;
+    if (game) game->setLegible(legible);
+}
+
+EMSCRIPTEN_KEEPALIVE void forest_set_calm(int on) {
+    calm = on != 0;
+    if (game) game->setCalm(calm);
+}
+
+EMSCRIPTEN_KEEPALIVE int forest_legible() {
+    return legible ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int forest_calm() {
+    return calm ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double forest_advance(double now) {
@@ -90,14 +119,14 @@ EMSCRIPTEN_KEEPALIVE void forest_repaint_all() {
 
 EMSCRIPTEN_KEEPALIVE void forest_pointer(int type, double now, int x, int y) {
     if (!game) return;
-    switch (type) {
-        case 0:
+    switch (static_cast<Pointer>(type)) {
+        case Pointer::Down:
             game->pointerDown(now, x, y);
             break;
-        case 1:
+        case Pointer::Move:
             game->pointerMove(x, y);
             break;
-        case 2:
+        case Pointer::Up:
             game->pointerUp(now, x, y);
             break;
         default:
@@ -135,6 +164,11 @@ EMSCRIPTEN_KEEPALIVE double forest_most_firings() {
     return game ? static_cast<double>(game->takeMostFirings()) : 0;
 }
 
+// The board's clock (ms since the game began): the time the painter counts calm mode in.
+EMSCRIPTEN_KEEPALIVE double forest_board_now() {
+    return game ? static_cast<double>(game->form().now()) : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int forest_board_background() {
     return game ? game->form().background() : 0;
 }
@@ -150,7 +184,7 @@ EMSCRIPTEN_KEEPALIVE const char* forest_board_state() {
         const ElementSpec& e = ElementTable[static_cast<std::size_t>(s)];
         const Ref r{e.group, e.index};
         if (e.kind == Kind::Register || e.kind == Kind::Button || !form.visible(r)) continue;
-        const Rect at = game->painter().rect(form, s);
+        const paint::Rect at = game->painter().rect(form, s);
         answer += std::to_string(s) + " " + std::string(groupName(e.group)) + "(" +
                   std::to_string(e.index) + ") " +
                   (e.kind == Kind::Picture ? "picture "

@@ -13,20 +13,34 @@ rm -rf "$site"
 mkdir -p "$site/pictures" "$site/sounds" "$site/fonts" "$site/licences" "$site/home"
 cp "$here/index.html" "$here/page.js" "$here/settings.js" "$build/forest.js" "$build/forest.wasm" "$site/"
 
-# Pictures: background 0 as lossless WebP (the BMP is 2.5 MB) and only the part the board
-# shows (its top-left 709 x 688 pixels: the page's board never grows past them); the rest
-# as shipped; the bird icon's 32-pixel image as the pointer, its 48-pixel one as the icon.
-"$py" "$here/tools/pictures.py" bmp-to-png "$pictures/background0.bmp" "$site/pictures/background0.png" 709 688
-cwebp -quiet -lossless -z 9 "$site/pictures/background0.png" -o "$site/pictures/background0.webp"
-rm "$site/pictures/background0.png"
-for k in 1 2 3 4 5 6 7 8 9; do cp "$pictures/background$k.jpg" "$site/pictures/"; done
-for f in fish_right fish_left bird hibiscus butterfly squirrel morning_glories; do
-  cp "$pictures/$f.gif" "$site/pictures/"
+# What the game's tables say (web/facts.h): the pictures by id, the cues, the board's size.
+node "$build/core/forest-facts.js" >"$site/.facts.json"
+fact() { "$py" "$here/tools/facts.py" "$site/.facts.json" "$@"; }
+
+# Pictures: the BMP background as lossless WebP (it is 2.5 MB) and only the part the board
+# shows (its top-left corner of the board's size: the page's board never grows past it);
+# the rest as shipped; the bird icon's 32-pixel image as the pointer, its 48-pixel one as
+# the icon.
+board=$(fact board)
+picture_files=$(fact pictures)
+cue_files=$(fact cues)
+read -r board_width board_height <<<"$board"
+for f in $picture_files; do
+  case "$f" in
+    *.bmp)
+      png=$site/pictures/${f%.bmp}.png
+      "$py" "$here/tools/pictures.py" bmp-to-png "$pictures/$f" "$png" "$board_width" "$board_height"
+      cwebp -quiet -lossless -z 9 "$png" -o "${png%.png}.webp"
+      rm "$png"
+      ;;
+    *) cp "$pictures/$f" "$site/pictures/" ;;
+  esac
 done
 "$py" "$here/tools/pictures.py" ico-to-png "$pictures/bird.ico" 32 "$site/pictures/bird32.png"
 "$py" "$here/tools/pictures.py" ico-to-png "$pictures/bird.ico" 48 "$site/pictures/bird48.png"
 
-cp "$root"/assets/sounds/*.mp3 "$site/sounds/"
+for f in $cue_files; do cp "$root/assets/sounds/$f" "$site/sounds/"; done
+rm "$site/.facts.json"
 
 # Fonts: the four faces, cut down to the characters the board can show and renamed. The
 # brush face is only ever asked for in bold: its SemiBold serves, as on the desktop.

@@ -3,18 +3,13 @@
 // asks on the canvas at the device's pixel ratio, feeds it the real clock and the input,
 // and plays the cues through WebAudio.
 const ForestPage = (() => {
-  const BoardWidth = 709;
-  const BoardHeight = 688;
-  const FaceColour = "#f0f0f0";
-  const Cues = ["sto.mp3", "ri1.mp3", "ri2.mp3", "sai.mp3", "atari.mp3"];
-  const Sprites = { 11: "fish_right", 12: "fish_left", 13: "bird", 14: "hibiscus",
-                    15: "butterfly", 16: "squirrel", 17: "morning_glories" };
-  const Faces = ['700 16px "Forest Kaisho"', '16px "Forest Kakugo"',
-                 '16px "Forest Pop"', '16px "Forest Gothic"'];
   const BirdPointer = 'url(pictures/bird32.png) 16 16, pointer';
 
   const params = new URLSearchParams(location.search);
   let M = null;  // the module
+  // What the game's own tables say: the board's size, the pictures by id, the cues, the
+  // fonts, the key and pointer codes (web/facts.h). Read from the module once it is up.
+  let facts = null, pictureById = new Map();
   let canvas = null, ctx = null, board = null;
   let scale = 1;
   let timer = 0, frame = 0, overButton = false, soundArmed = false;
@@ -44,10 +39,14 @@ const ForestPage = (() => {
   const fonts = [];
   const widths = new RecentMap(256);
   const backgrounds = [];
-  const sprites = [];
+  const sprites = [];  // by picture id
   const stats = { frames: 0, wakes: 0, firstBoardMs: 0 };
 
   const css = (c) => "#" + c.toString(16).padStart(6, "0");
+
+  // A picture as the site serves it: the browsers take no BMP, so make_site.sh ships those
+  // as lossless WebP.
+  const served = (file) => "pictures/" + file.replace(/\.bmp$/, ".webp");
 
   // Pictures are kept decoded: drawing them each frame must not decode them again.
   function loadImage(src) {
@@ -65,38 +64,30 @@ const ForestPage = (() => {
       ctx.clip();
     },
     endClip() { ctx.restore(); },
-    background(k, x, y, w, h) {
+    // Width and height of background k as one number (width << 16 | height); 0 if none is in.
+    backgroundSize(k) {
       const img = backgrounds[k] || backgrounds[0];
-      if (!img || x + w > img.width || y + h > img.height) {
-        ctx.fillStyle = FaceColour;
-        ctx.fillRect(x, y, w, h);
-      }
+      return img ? img.width * 65536 + img.height : 0;
+    },
+    // The part (x, y, w, h) of background k laid at (px, py), pw × ph.
+    background(k, px, py, pw, ph, x, y, w, h) {
+      const img = backgrounds[k] || backgrounds[0];
       if (!img) return;
+      const sx = img.width / pw, sy = img.height / ph;
       if (Number.isInteger(scale)) {
         // Whole device pixels to a board pixel: copy just the part, pixels not smoothed,
         // so that a part repainted looks exactly as the whole board does.
-        const cw = Math.min(w, img.width - x), ch = Math.min(h, img.height - y);
         ctx.imageSmoothingEnabled = false;
-        if (cw > 0 && ch > 0) ctx.drawImage(img, x, y, cw, ch, x, y, cw, ch);
+        ctx.drawImage(img, (x - px) * sx, (y - py) * sy, w * sx, h * sy, x, y, w, h);
         ctx.imageSmoothingEnabled = true;
       } else {
-        ctx.drawImage(img, 0, 0);  // smoothed: the whole picture under the clip, for the same reason
+        // Smoothed: the whole picture under the clip, for the same reason.
+        ctx.drawImage(img, px, py, pw, ph);
       }
     },
     fill(x, y, w, h, c) {
       ctx.fillStyle = css(c);
       ctx.fillRect(x, y, w, h);
-    },
-    dottedFrame(x, y, w, h, c) {
-      ctx.fillStyle = css(c);
-      for (let i = x; i < x + w; i += 2) {
-        ctx.fillRect(i, y, 1, 1);
-        ctx.fillRect(i, y + h - 1, 1, 1);
-      }
-      for (let j = y; j < y + h; j += 2) {
-        ctx.fillRect(x, j, 1, 1);
-        ctx.fillRect(x + w - 1, j, 1, 1);
-      }
     },
     lamp(x, y, w, h, fill, border, borderPixels) {
       const r = Math.min(w, h) / 2, cx = x + w / 2, cy = y + h / 2;
@@ -109,11 +100,12 @@ const ForestPage = (() => {
       ctx.arc(cx, cy, Math.max(0, r - borderPixels), 0, 2 * Math.PI);
       ctx.fill();
     },
-    sprite(id, x, y, w, h) {
-      // Pictures 1 to 10 are the backgrounds (the scenery's thumbnails), the rest sprites.
-      const img = id >= 1 && id <= 10 ? backgrounds[id - 1] || backgrounds[0] : sprites[id];
+    sprite(id, x, y, w, h, smooth) {
+      // A background (the scenery's thumbnails) or a sprite.
+      const k = pictureById.get(id)?.background;
+      const img = k !== undefined ? backgrounds[k] || backgrounds[0] : sprites[id];
       if (!img) return;
-      ctx.imageSmoothingEnabled = false;  // the desktop scales sprites by nearest pixel
+      ctx.imageSmoothingEnabled = smooth;
       ctx.drawImage(img, x, y, w, h);
       ctx.imageSmoothingEnabled = true;
     },
@@ -121,8 +113,21 @@ const ForestPage = (() => {
       fonts[slot] = `${italic ? "italic " : ""}${bold ? "700 " : "400 "}${px}px "${family}", sans-serif`;
     },
     text(slot, s, c, x, y) {
+      if (!fonts[slot]) return;
       const t = caption(slot, s, c);
       ctx.drawImage(t.canvas, x - t.left, y - t.ascent, t.width, t.height);
+    },
+    // The caption's ink grown by r board pixels all round, in colour c: the caption itself
+    // laid at every offset within the circle of radius r.
+    textHalo(slot, s, r, c, x, y) {
+      if (!fonts[slot]) return;
+      const t = caption(slot, s, c);
+      for (let dy = -r; dy <= r; dy++) {
+        for (let dx = -r; dx <= r; dx++) {
+          if (dx * dx + dy * dy > r * r + r) continue;
+          ctx.drawImage(t.canvas, x + dx - t.left, y + dy - t.ascent, t.width, t.height);
+        }
+      }
     },
     textWidth(slot, s) {
       const key = slot + "\n" + s;
@@ -201,7 +206,7 @@ const ForestPage = (() => {
     },
     // The cue files, fetched once the board is up; decoded only after Start.
     fetchAll() {
-      this.fetched = Promise.all(Cues.map((name) => fetch("sounds/" + name)
+      this.fetched = Promise.all(facts.cues.map((name) => fetch("sounds/" + name)
         .then((r) => (r.ok ? r.arrayBuffer() : null))
         .then((b) => { if (b) this.bytes.set(name, b); })
         .catch(() => {})));
@@ -320,6 +325,7 @@ const ForestPage = (() => {
   // at the device's pixel ratio so that it is sharp.
   let laidOut = false, watchedRatio = 0;
   function layout() {
+    const BoardWidth = facts.board.width, BoardHeight = facts.board.height;
     const dpr = window.devicePixelRatio || 1;
     const fit = Math.min(1, window.innerWidth / BoardWidth, window.innerHeight / BoardHeight);
     canvas.style.width = `${BoardWidth * fit}px`;
@@ -346,8 +352,21 @@ const ForestPage = (() => {
 
   function boardPoint(e) {
     const r = canvas.getBoundingClientRect();
-    return [Math.floor((e.clientX - r.left) * BoardWidth / r.width),
-            Math.floor((e.clientY - r.top) * BoardHeight / r.height)];
+    return [Math.floor((e.clientX - r.left) * facts.board.width / r.width),
+            Math.floor((e.clientY - r.top) * facts.board.height / r.height)];
+  }
+
+  // --- The view modes, as on the desktop: a halo under the small texts (legible), and no
+  // element changing its colours more than three times a second (calm).
+  function setLegible(on) {
+    M._forest_set_legible(on ? 1 : 0);
+    M._forest_repaint_all();
+    requestPaint();
+  }
+  function setCalm(on) {
+    M._forest_set_calm(on ? 1 : 0);
+    M._forest_repaint_all();  // off: what calm mode held back shows at once
+    reschedule();
   }
 
   function listen() {
@@ -356,13 +375,13 @@ const ForestPage = (() => {
       canvas.focus();
       canvas.setPointerCapture(e.pointerId);
       const [x, y] = boardPoint(e);
-      M._forest_pointer(0, performance.now(), x, y);
+      M._forest_pointer(facts.pointer.down, performance.now(), x, y);
       reschedule();
       e.preventDefault();
     });
     canvas.addEventListener("pointermove", (e) => {
       const [x, y] = boardPoint(e);
-      M._forest_pointer(1, 0, x, y);
+      M._forest_pointer(facts.pointer.move, 0, x, y);
       const over = M._forest_over_button(x, y) === 1;
       if (over !== overButton) {
         overButton = over;
@@ -373,20 +392,34 @@ const ForestPage = (() => {
     canvas.addEventListener("pointerup", (e) => {
       if (e.button !== 0) return;
       const [x, y] = boardPoint(e);
-      M._forest_pointer(2, performance.now(), x, y);
+      M._forest_pointer(facts.pointer.up, performance.now(), x, y);
       reschedule();
     });
     canvas.addEventListener("pointercancel", () => {
-      M._forest_pointer(3, 0, 0, 0);
+      M._forest_pointer(facts.pointer.cancel, 0, 0, 0);
       requestPaint();
     });
-    const keyCode = (e) => (e.key === "Tab" ? 1 : e.key === " " ? 2 : e.key === "Enter" ? 3 : 0);
+    const keyName = { Tab: "Tab", " ": "Space", Enter: "Enter" };
+    const keyCode = (e) => facts.keys[keyName[e.key]];
     canvas.addEventListener("keydown", (e) => {
-      // M mutes and unmutes; Ctrl+Up and Ctrl+Down step the volume by 10, as on the desktop.
+      // M mutes and unmutes, L and C switch legible and calm; Ctrl+Up and Ctrl+Down step the
+      // volume by 10, as on the desktop.
       const plain = !e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey;
-      if (plain && (e.key === "m" || e.key === "M")) {
-        if (!e.repeat) page.sound.setMuted(!page.sound.muted);
-        ForestSettings.change("mute", page.sound.muted);
+      const letter = plain ? e.key.toLowerCase() : "";
+      if (letter === "m" || letter === "l" || letter === "c") {
+        if (e.repeat) return;
+        if (letter === "m") {
+          page.sound.setMuted(!page.sound.muted);
+          ForestSettings.change("mute", page.sound.muted);
+        }
+        if (letter === "l") {
+          setLegible(!M._forest_legible());
+          ForestSettings.change("legible", M._forest_legible() === 1);
+        }
+        if (letter === "c") {
+          setCalm(!M._forest_calm());
+          ForestSettings.change("calm", M._forest_calm() === 1);
+        }
         return;
       }
       if (e.ctrlKey && (e.key === "ArrowUp" || e.key === "ArrowDown")) {
@@ -405,14 +438,14 @@ const ForestPage = (() => {
         return;
       }
       const code = keyCode(e);
-      if (!code) return;
+      if (code === undefined) return;
       e.preventDefault();  // Tab moves among the three buttons, as in the desktop window
       M._forest_key(1, performance.now(), code, e.shiftKey ? 1 : 0, e.repeat ? 1 : 0);
       reschedule();
     });
     canvas.addEventListener("keyup", (e) => {
       const code = keyCode(e);
-      if (!code) return;
+      if (code === undefined) return;
       M._forest_key(0, performance.now(), code, 0, 0);
       reschedule();
     });
@@ -457,27 +490,34 @@ const ForestPage = (() => {
     board = document.getElementById("board");
     canvas = document.getElementById("canvas");
     ctx = canvas.getContext("2d", { alpha: false });
-    const spriteLoads = Object.entries(Sprites).map(([id, name]) =>
-      loadImage(`pictures/${name}.gif`).then((img) => { sprites[id] = img; }));
-    const [module] = await Promise.all([
-      createForestModule(),
-      loadImage("pictures/background0.webp").then((img) => { backgrounds[0] = img; }),
-      Promise.all(Faces.map((f) => document.fonts.load(f, "森"))),
-      ...spriteLoads,
+    M = await createForestModule();
+    facts = JSON.parse(M.UTF8ToString(M._forest_facts()));
+    const pictures = facts.pictures;
+    pictureById = new Map(pictures.map((p) => [p.id, p]));
+    const first = pictures.find((p) => p.background === 0);
+    await Promise.all([
+      loadImage(served(first.file)).then((img) => { backgrounds[0] = img; }),
+      ...facts.fonts.map((f) => document.fonts.load(f, "森")),
+      ...pictures.filter((p) => p.background === undefined).map((p) =>
+        loadImage(served(p.file)).then((img) => { sprites[p.id] = img; })),
     ]);
-    M = module;
     ForestSettings.load(M, params);
     page.sound.muted = ForestSettings.on("mute");
     page.sound.volume = ForestSettings.get("volume");
     document.getElementById("loading").remove();
+    // The modes kept or asked for in the address; calm too where the system asks for less
+    // motion.
+    M._forest_set_legible(ForestSettings.on("legible") ? 1 : 0);
+    M._forest_set_calm(ForestSettings.on("calm") || matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0);
     listen();
     layout();
     newGame();
     canvas.focus();
     // The rest is needed only later: the other sceneries, and the cues for after Start.
     page.sound.fetchAll();
-    for (let k = 1; k < 10; k++) {
-      loadImage(`pictures/background${k}.jpg`).then((img) => {
+    for (const p of pictures.filter((q) => q.background > 0)) {
+      const k = p.background;
+      loadImage(served(p.file)).then((img) => {
         backgrounds[k] = img;
         if (M._forest_board_background() === k) {
           M._forest_repaint_all();
@@ -500,5 +540,7 @@ const ForestPage = (() => {
   // Paints what changed at once, so that the canvas and boardState() tell the same moment.
   page.paintNow = () => { if (M) M._forest_paint(); };
   page.boardState = () => (M ? M.UTF8ToString(M._forest_board_state()) : "");
+  page.boardNow = () => (M ? M._forest_board_now() : 0);
+  page.modes = () => (M ? { legible: M._forest_legible() === 1, calm: M._forest_calm() === 1 } : null);
   return page;
 })();

@@ -98,7 +98,7 @@ async function shoot(page, name) {
   await page.screenshot({ path: join(shots, name), clip: box, captureBeyondViewport: false });
 }
 
-describe("the page", { timeout: 180000 }, () => {
+describe("the page", { timeout: 360000 }, () => {
   let server, chromium;
   before(async () => {
     assert.ok(site, "SITE is the built page's folder");
@@ -334,6 +334,101 @@ describe("the page", { timeout: 180000 }, () => {
     await shoot(page, "web-super-reach.png");
     assert.deepEqual(page.errors, []);
     await page.close();
+  });
+
+  test("L and ?legible put a halo under the small texts and change nothing else", async () => {
+    const page = await open(chromium.browser, server, "?seed=4");
+    const plain = await grab(page);
+    assert.deepEqual(await page.evaluate(() => ForestPage.modes()), { legible: false, calm: false });
+    await page.keyboard.press("l");
+    const legible = await grab(page);
+    assert.equal((await page.evaluate(() => ForestPage.modes())).legible, true);
+    await page.keyboard.press("l");
+    const off = await grab(page);
+    const around = (board, e) => {
+      const out = [];
+      for (let y = e.y - 1; y <= e.y + e.h; y++)
+        for (let x = e.x - 1; x <= e.x + e.w; x++) out.push(board.at(x, y).join());
+      return out;
+    };
+    const changed = (a, b, e) => {
+      const before = around(b, e);
+      return around(a, e).filter((p, i) => p !== before[i]).length;
+    };
+    // Every small caption and counter of the panel gets its halo; the reels keep their looks.
+    for (const name of ["Date1(0)", "Date1(10)", "Date1(20)", "Date1(22)", "Siyou(0)", "Han(3)"]) {
+      const e = plain.elements.find((el) => el.name === name);
+      assert.ok(e, name);
+      assert.ok(changed(plain, legible, e) > 10, `${name} has a halo`);
+      assert.equal(changed(plain, off, e), 0, `${name} as before once legible is off`);
+    }
+    for (const r of Reels) assert.equal(changed(plain, legible, r), 0, "the reels are as they were");
+    await page.close();
+
+    const asked = await open(chromium.browser, server, "?seed=4&legible");
+    assert.equal((await asked.evaluate(() => ForestPage.modes())).legible, true);
+    const shown = await grab(asked);
+    const date = plain.elements.find((el) => el.name === "Date1(0)");
+    assert.equal(changed(legible, shown, date), 0, "?legible shows what L shows");
+    await shoot(asked, "web-legible.png");
+    assert.deepEqual(asked.errors, []);
+    await asked.close();
+  });
+
+  test("calm, from C, ?calm or a system asking for less motion, shows no colour change more often than three times a second", async () => {
+    // How often the lamp's colour changes on the canvas during a scripted super reach, frame
+    // by frame: the most changes within any one second of the board's clock, the time calm
+    // mode counts in (the page's frames come a little early or late against it).
+    const lampChanges = async (query) => {
+      const page = await open(chromium.browser, server, `?seed=3&draws=${SuperGroupDraws}${query}`);
+      await clickButton(page, "Start");
+      const times = await page.evaluate((lamp) => new Promise((resolve) => {
+        const ctx = document.getElementById("canvas").getContext("2d");
+        const out = [];
+        let was = "";
+        const start = performance.now();
+        const frame = () => {
+          ForestPage.paintNow();
+          const c = ctx.getImageData(lamp.x + lamp.w / 2 - 38, lamp.y + lamp.h / 2, 1, 1).data.join();
+          if (c !== was) {
+            was = c;
+            out.push(ForestPage.boardNow());
+          }
+          if (performance.now() - start < 16000) requestAnimationFrame(frame);
+          else resolve(out);
+        };
+        requestAnimationFrame(frame);
+      }), Lamp);
+      const modes = await page.evaluate(() => ForestPage.modes());
+      assert.deepEqual(page.errors, []);
+      await page.close();
+      let most = 0;
+      for (let i = 0, j = 0; j < times.length; j++) {
+        while (times[j] - times[i] >= 1000) i++;
+        most = Math.max(most, j - i + 1);
+      }
+      return { most, modes };
+    };
+    const plain = await lampChanges("");
+    assert.equal(plain.modes.calm, false);
+    assert.ok(plain.most > 3, `the lamp flashes: ${plain.most} changes in a second`);
+    const calm = await lampChanges("&calm");
+    assert.equal(calm.modes.calm, true);
+    assert.ok(calm.most <= 3 && calm.most >= 2, `calm: ${calm.most} changes in a second`);
+
+    // C switches it; a system that asks for reduced motion starts the page calm.
+    const page = await open(chromium.browser, server);
+    await page.keyboard.press("c");
+    assert.equal((await page.evaluate(() => ForestPage.modes())).calm, true);
+    await page.keyboard.press("c");
+    assert.equal((await page.evaluate(() => ForestPage.modes())).calm, false);
+    await page.close();
+    const reduced = await chromium.browser.newPage();
+    await reduced.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
+    await reduced.goto(server.url);
+    await reduced.waitForFunction(() => document.body.dataset.state === "ready", { timeout: 30000 });
+    assert.deepEqual(await reduced.evaluate(() => ForestPage.modes()), { legible: false, calm: true });
+    await reduced.close();
   });
 
   test("End stops the machine and its sounds and offers a new start; HP opens a tab", async () => {

@@ -2,9 +2,19 @@
 #include <algorithm>
 #include <vector>
 
-namespace forest::web {
+namespace forest::paint {
 
-// A rectangle in board pixels.
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+struct Size {
+    int w = 0, h = 0;
+    bool operator==(const Size&) const = default;
+};
+
+// A rectangle in the pixels of whatever is painted on.
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
     bool empty() const { return w <= 0 || h <= 0; }
@@ -29,25 +39,11 @@ inline Rect unite(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Merges overlapping rectangles until none overlap; empty ones are dropped.
-inline void mergeDamage(std::vector<Rect>& rects) {
-    std::vector<Rect> out;
-    for (Rect r : rects) {
-        if (r.empty()) continue;
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (auto it = out.begin(); it != out.end(); ++it) {
-                if (intersects(r, *it)) {
-                    r = unite(r, *it);
-                    out.erase(it);
-                    grew = true;
-                    break;
-                }
-            }
-        }
-        out.push_back(r);
-    }
-    rects = std::move(out);
+inline Rect inset(const Rect& r, int by) {
+    return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by};
 }
 
-}  // namespace forest::web
+// Merges overlapping rectangles until none overlap; empty ones are dropped.
+void mergeDamage(std::vector<Rect>& rects);
+
+}  // namespace forest::paint

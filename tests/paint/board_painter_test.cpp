@@ -1,0 +1,153 @@
+// The painter on a canvas that records its calls: what any window gets from it, with no SDL
+// and no browser.
+#include "paint/board_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/random.h"
+#include "machine/machine.h"
+
+namespace forest::paint {
+namespace {
+
+// Draws nothing; remembers what it was asked, in order. Captions are 10 pixels a character.
+class RecordingCanvas final : public Canvas {
+  public:
+    struct Call {
+        std::string what;
+        int slot = -1;
+        Rect r;
+    };
+    std::vector<Call> calls;
+
+    Size size() const override { return {ClientWidthPixels, ClientHeightPixels}; }
+    void beginClip(const Rect& r) override { calls.push_back({"clip", -1, r}); }
+    void endClip() override {}
+    void fill(const Rect& r, Colour) override { calls.push_back({"fill", -1, r}); }
+    void lamp(const Rect& r, Colour, Colour, int) override { calls.push_back({"lamp", -1, r}); }
+    Size backgroundSize(int) override { return {ClientWidthPixels, ClientHeightPixels}; }
+    void background(int, const Rect&, const Rect& part) override {
+        calls.push_back({"background", -1, part});
+    }
+    void sprite(int slot, PictureId, const Rect& r, bool) override {
+        calls.push_back({"sprite", slot, r});
+    }
+    void setFont(int, const FontSpec&, int) override {}
+    int textWidth(int, std::string_view caption, Colour) override {
+        return 10 * static_cast<int>(caption.size());
+    }
+    int inkBelowBaseline(int, std::string_view, Colour) override { return 0; }
+    void text(int slot, std::string_view, Colour, int, int, const Rect& clip) override {
+        calls.push_back({"text", slot, clip});
+    }
+    void textHalo(int slot, std::string_view, Colour, int, Colour, int, int,
+                  const Rect& clip) override {
+        calls.push_back({"halo", slot, clip});
+    }
+};
+
+class PainterTest : public ::testing::Test {
+  protected:
+    PainterTest() : form(Machine(), Services{&random, nullptr, nullptr, nullptr}) {
+        painter.paint(form, buttons, canvas);
+        canvas.calls.clear();
+    }
+    ScriptedRandom random;
+    GameForm form;
+    Buttons buttons;
+    BoardPainter painter;
+    RecordingCanvas canvas;
+};
+
+TEST_F(PainterTest, NothingChangedNothingDrawn) {
+    EXPECT_TRUE(painter.paint(form, buttons, canvas).empty());
+    EXPECT_TRUE(canvas.calls.empty());
+}
+
+TEST_F(PainterTest, ACaptionChangeRepaintsItsRectangleBackToFront) {
+    const int reel = GameForm::slot(Waku(1));
+    form.setCaption(Waku(1), "７");
+    const auto damage = painter.paint(form, buttons, canvas);
+    const Rect r = painter.rect(form, reel);
+    ASSERT_EQ(damage.size(), 1U);
+    EXPECT_EQ(damage[0], r);
+    // The background first, then whatever lies there in the element table's order.
+    ASSERT_GE(canvas.calls.size(), 3U);
+    EXPECT_EQ(canvas.calls[0].what, "clip");
+    EXPECT_EQ(canvas.calls[1].what, "background");
+    EXPECT_EQ(canvas.calls[1].r, r);
+    int last = -1;
+    bool reelText = false;
+    for (const auto& c : canvas.calls) {
+        if (c.slot < 0) continue;
+        EXPECT_GE(c.slot, last) << c.what;
+        last = c.slot;
+        reelText = reelText || (c.what == "text" && c.slot == reel);
+    }
+    EXPECT_TRUE(reelText);
+}
+
+TEST_F(PainterTest, LegibleHalosReachOnePixelPastTheLabel) {
+    painter.setLegible(true);
+    painter.paint(form, buttons, canvas);
+    const int date = GameForm::slot(Date1(0));
+    const Rect r = painter.rect(form, date);
+    bool haloed = false;
+    for (const auto& c : canvas.calls) {
+        if (c.what != "halo" || c.slot != date) continue;
+        haloed = true;
+        EXPECT_EQ(c.r, (Rect{r.x - 1, r.y - 1, r.w + 2, r.h + 2}));
+    }
+    EXPECT_TRUE(haloed);
+    // The reels' big captions keep none.
+    for (const auto& c : canvas.calls)
+        EXPECT_FALSE(c.what == "halo" && c.slot == GameForm::slot(Waku(0)));
+}
+
+TEST(MergeDamage, OverlappingRectanglesBecomeOneAndEmptyOnesGo) {
+    std::vector<Rect> rects{
+        {0, 0, 10, 10}, {20, 0, 5, 5}, {5, 5, 10, 10}, {3, 3, 0, 4}, {14, 0, 7, 2}};
+    mergeDamage(rects);
+    // The first and third overlap, and then the fifth joins them and the second.
+    ASSERT_EQ(rects.size(), 1U);
+    EXPECT_EQ(rects[0], (Rect{0, 0, 25, 15}));
+    std::vector<Rect> apart{{0, 0, 10, 10}, {10, 0, 5, 5}};
+    mergeDamage(apart);  // touching is not overlapping
+    EXPECT_EQ(apart.size(), 2U);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// docs/painter.md lists the primitives a window must give the painter: the very ones of
+// paint/primitives.h.
+TEST(PainterGuide, ListsEveryPrimitiveOfTheCanvasAndNoOther) {
+    const std::string header = readFile(FOREST_SOURCE_DIR "/paint/primitives.h");
+    const std::string guide = readFile(FOREST_SOURCE_DIR "/docs/painter.md");
+    ASSERT_FALSE(header.empty());
+    ASSERT_FALSE(guide.empty());
+    std::set<std::string> declared, listed;
+    const std::regex virtualFunction(R"(virtual\s+[\w:]+\s+(\w+)\()");
+    for (std::sregex_iterator it(header.begin(), header.end(), virtualFunction), end; it != end;
+         ++it)
+        declared.insert((*it)[1]);
+    const std::regex row(R"(\n\| `(\w+)` \|)");
+    for (std::sregex_iterator it(guide.begin(), guide.end(), row), end; it != end; ++it)
+        listed.insert((*it)[1]);
+    EXPECT_GT(declared.size(), 10U);
+    EXPECT_EQ(listed, declared);
+}
+
+}  // namespace
+}  // namespace forest::paint

@@ -1,0 +1,87 @@
+#include "web/facts.h"
+
+#include <cstdio>
+#include <set>
+#include <string_view>
+
+#include "board/colour.h"
+#include "board/element_table.h"
+#include "board/services.h"
+#include "machine/buttons.h"
+#include "paint/picture_files.h"
+#include "web/faces.h"
+
+namespace forest::web {
+
+namespace {
+
+// Every string here is a plain name: no character needs escaping.
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+std::string css(Colour c) {
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", colour::red(c), colour::green(c),
+                  colour::blue(c));
+    return out;
+}
+
+int code(Buttons::Key k) {
+    return static_cast<int>(k);
+}
+
+int code(Pointer p) {
+    return static_cast<int>(p);
+}
+
+}  // namespace
+
+std::string factsJson() {
+    std::string j = "{\"board\":{\"width\":" + std::to_string(ClientWidthPixels) +
+                    ",\"height\":" + std::to_string(ClientHeightPixels) + "}";
+    j += ",\"faceColour\":" + quoted(css(colour::Face));
+    j += ",\"pictures\":[";
+    const auto first = static_cast<int>(PictureId::Background0);
+    for (const paint::PictureFile& p : paint::pictureFiles()) {
+        const int id = static_cast<int>(p.id);
+        if (id != first) j += ",";
+        const int k = id - first;
+        j += "{\"id\":" + std::to_string(id) + ",\"file\":" + quoted(p.file) +
+             ",\"width\":" + std::to_string(p.width) + ",\"height\":" + std::to_string(p.height);
+        // Backgrounds are the scenery, by number; the rest sprites.
+        if (k < 10) j += ",\"background\":" + std::to_string(k);
+        j += "}";
+    }
+    j += "],\"cues\":[";
+    bool firstCue = true;
+    for (std::string_view cue : SoundCueNames) {
+        if (!firstCue) j += ",";
+        firstCue = false;
+        j += quoted(cue);
+    }
+    // The faces the board's captions are set in, as the page asks the browser for them.
+    std::set<std::string> fonts;
+    for (const ElementSpec& e : ElementTable) {
+        if (e.font.pixels <= 0 || webFamily(e.font.face).empty()) continue;
+        fonts.insert(std::string(e.font.italic ? "italic " : "") + (e.font.bold ? "700" : "400") +
+                     " 16px \\\"" + std::string(webFamily(e.font.face)) + "\\\"");
+    }
+    j += "],\"fonts\":[";
+    bool firstFont = true;
+    for (const std::string& f : fonts) {
+        if (!firstFont) j += ",";
+        firstFont = false;
+        j += quoted(f);
+    }
+    j += "],\"keys\":{\"Tab\":" + std::to_string(code(Buttons::Key::Tab)) +
+         ",\"Space\":" + std::to_string(code(Buttons::Key::Space)) +
+         ",\"Enter\":" + std::to_string(code(Buttons::Key::Enter)) + "}";
+    j += ",\"pointer\":{\"down\":" + std::to_string(code(Pointer::Down)) +
+         ",\"move\":" + std::to_string(code(Pointer::Move)) +
+         ",\"up\":" + std::to_string(code(Pointer::Up)) +
+         ",\"cancel\":" + std::to_string(code(Pointer::Cancel)) + "}}";
+    return j;
+}
+
+}  // namespace forest::web
