@@ -9,7 +9,7 @@ build_pkgs=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev nlohmann-jso
 # The Debian package (tools/package.sh) and its checks.
 package_pkgs=(dpkg-dev file imagemagick fontconfig lintian appstream desktop-file-utils)
 # The browser build (tools/web_build.sh) and its tests in headless Chromium.
-web_pkgs=(emscripten nodejs chromium python3-fonttools python3-brotli webp)
+web_pkgs=(emscripten nodejs chromium python3-fonttools python3-brotli webp imagemagick)
 test_pkgs=(xvfb xfwm4 dbus-daemon x11-utils desktop-file-utils xdotool imagemagick sox libsox-fmt-mp3 python3 procps
   fonts-droid-fallback clang-format-14
   "${package_pkgs[@]}" "${web_pkgs[@]}")

@@ -11,33 +11,53 @@ pictures=$root/assets/pictures
 
 rm -rf "$site"
 mkdir -p "$site/pictures" "$site/sounds" "$site/fonts" "$site/licences" "$site/home"
-cp "$here/index.html" "$here/page.js" "$here/settings.js" "$build/forest.js" "$build/forest.wasm" "$site/"
+cp "$here/index.html" "$here/page.js" "$here/settings.js" "$here/app_shell.js" \
+  "$here/manifest.webmanifest" "$build/forest.js" "$build/forest.wasm" "$site/"
+# The page's background, also the installed app's theme and splash colour.
+theme=$(sed -n 's/.*"theme_color": *"\(#[0-9a-f]*\)".*/\1/p' "$here/manifest.webmanifest")
 
 # What the game's tables say (web/facts.h): the pictures by id, the cues, the board's size.
 node "$build/core/forest-facts.js" >"$site/.facts.json"
 fact() { "$py" "$here/tools/facts.py" "$site/.facts.json" "$@"; }
 
-# Pictures: the BMP background as lossless WebP (it is 2.5 MB) and only the part the board
-# shows (its top-left corner of the board's size: the page's board never grows past it);
-# the rest as shipped; the bird icon's 32-pixel image as the pointer, its 48-pixel one as
-# the icon.
+# Pictures, as small as the eye allows (compared side by side at 1:1 and enlarged): each
+# background only as far as the board shows it (its top-left corner of the board's size:
+# the page's board never grows past it). The BMP one, the first board's, near-lossless
+# WebP (every channel within 4 levels of the BMP, which is 2.5 MB); the JPEG ones, needed
+# only after the first board, lossy WebP at quality 80 (0.78 MB in all, the JPEGs 2.1 MB);
+# the sprites as shipped.
+im=/usr/bin/convert  # ImageMagick's own: another convert earlier on PATH may be a stand-in
 board=$(fact board)
 picture_files=$(fact pictures)
 cue_files=$(fact cues)
 read -r board_width board_height <<<"$board"
 for f in $picture_files; do
+  png=$site/pictures/${f%.*}.png
   case "$f" in
     *.bmp)
-      png=$site/pictures/${f%.bmp}.png
       "$py" "$here/tools/pictures.py" bmp-to-png "$pictures/$f" "$png" "$board_width" "$board_height"
-      cwebp -quiet -lossless -z 9 "$png" -o "${png%.png}.webp"
+      cwebp -quiet -lossless -z 9 -near_lossless 40 "$png" -o "${png%.png}.webp"
+      rm "$png"
+      ;;
+    *.jpg)
+      "$im" "$pictures/$f" -crop "${board_width}x${board_height}+0+0" +repage "$png"
+      cwebp -quiet -q 80 -m 6 -sharp_yuv "$png" -o "${png%.png}.webp"
       rm "$png"
       ;;
     *) cp "$pictures/$f" "$site/pictures/" ;;
   esac
 done
+# The bird icon: its 32-pixel image as the pointer, its 48-pixel one as the tab's icon, its
+# 256-pixel one for the app's icons at 192 and 512 pixels, and a maskable one whose bird
+# stays inside the circle a launcher may cut it to.
 "$py" "$here/tools/pictures.py" ico-to-png "$pictures/bird.ico" 32 "$site/pictures/bird32.png"
 "$py" "$here/tools/pictures.py" ico-to-png "$pictures/bird.ico" 48 "$site/pictures/bird48.png"
+"$py" "$here/tools/pictures.py" ico-to-png "$pictures/bird.ico" 256 "$site/pictures/bird256.png"
+"$im" "$site/pictures/bird256.png" -filter Lanczos -resize 192x192 -strip "$site/pictures/icon-192.png"
+"$im" "$site/pictures/bird256.png" -filter Lanczos -resize 512x512 -strip "$site/pictures/icon-512.png"
+"$im" -size 512x512 xc:"$theme" \( "$site/pictures/bird256.png" -trim +repage -filter Lanczos \
+  -resize 300x300 \) -gravity center -composite -depth 8 -strip "$site/pictures/icon-maskable-512.png"
+rm "$site/pictures/bird256.png"
 
 for f in $cue_files; do cp "$root/assets/sounds/$f" "$site/sounds/"; done
 rm "$site/.facts.json"
@@ -65,4 +85,9 @@ cat "$root"/assets/CREDITS-pictures.md "$root"/assets/CREDITS-sounds.md >"$site/
 # The home page HP opens: the game's own, told for the browser.
 "$py" "$here/tools/home_page.py" "$root/packaging/home/index.html.in" "$root/CMakeLists.txt" \
   "$site/home/index.html"
-cp "$root/docs/screenshot-initial.png" "$site/home/"
+# The desktop's screenshot, lossy: 1.1 MB as PNG.
+cwebp -quiet -q 85 -m 6 "$root/docs/screenshot-initial.png" -o "$site/home/screenshot-initial.webp"
+
+# Last, when every other file is in place: the service worker, with the list of the site's
+# files and the hash of their contents that names its cache.
+"$py" "$here/tools/service_worker.py" "$here/sw.js" "$site"

@@ -39,14 +39,22 @@ const ForestPage = (() => {
   const fonts = [];
   const widths = new RecentMap(256);
   const backgrounds = [];
+  // A scenery whose picture has not arrived yet shows the picture shown before it, until it
+  // comes (then the board is painted again): the machine's timing never waits for it.
+  let shownBackground = 0;
   const sprites = [];  // by picture id
   const stats = { frames: 0, wakes: 0, firstBoardMs: 0 };
 
   const css = (c) => "#" + c.toString(16).padStart(6, "0");
 
-  // A picture as the site serves it: the browsers take no BMP, so make_site.sh ships those
-  // as lossless WebP.
-  const served = (file) => "pictures/" + file.replace(/\.bmp$/, ".webp");
+  // A picture as the site serves it: make_site.sh ships the backgrounds as WebP (the
+  // browsers take no BMP, and the JPEGs are lighter so).
+  const served = (file) => "pictures/" + file.replace(/\.(bmp|jpg)$/, ".webp");
+
+  function sceneryPicture(k) {
+    if (backgrounds[k]) shownBackground = k;
+    return backgrounds[shownBackground];
+  }
 
   // Pictures are kept decoded: drawing them each frame must not decode them again.
   function loadImage(src) {
@@ -66,12 +74,12 @@ const ForestPage = (() => {
     endClip() { ctx.restore(); },
     // Width and height of background k as one number (width << 16 | height); 0 if none is in.
     backgroundSize(k) {
-      const img = backgrounds[k] || backgrounds[0];
+      const img = sceneryPicture(k);
       return img ? img.width * 65536 + img.height : 0;
     },
     // The part (x, y, w, h) of background k laid at (px, py), pw × ph.
     background(k, px, py, pw, ph, x, y, w, h) {
-      const img = backgrounds[k] || backgrounds[0];
+      const img = sceneryPicture(k);
       if (!img) return;
       const sx = img.width / pw, sy = img.height / ph;
       if (Number.isInteger(scale)) {
@@ -293,6 +301,7 @@ const ForestPage = (() => {
           stats.firstBoardMs = performance.now();
           performance.mark("forest-first-board");
           document.body.dataset.state = "ready";
+          loadTheRest();
         }
       }
     });
@@ -304,6 +313,7 @@ const ForestPage = (() => {
     if (!soundArmed && M._forest_started()) {
       soundArmed = true;
       page.sound.unlock();
+      window.dispatchEvent(new Event("forest-start"));  // app_shell.js keeps the screen on
     }
     if (M._forest_ended() && !board.classList.contains("ended")) {
       schedule(-1);
@@ -312,6 +322,7 @@ const ForestPage = (() => {
       board.classList.add("ended");
       document.body.dataset.state = "ended";
       document.getElementById("again").focus();
+      window.dispatchEvent(new Event("forest-end"));
     }
   }
 
@@ -513,18 +524,25 @@ const ForestPage = (() => {
     layout();
     newGame();
     canvas.focus();
-    // The rest is needed only later: the other sceneries, and the cues for after Start.
+  }
+
+  // The rest is needed only later, so it is asked for once the first board is painted: the
+  // other sceneries, and the cues for after Start. Then "forest-loaded" (app_shell.js).
+  function loadTheRest() {
     page.sound.fetchAll();
-    for (const p of pictures.filter((q) => q.background > 0)) {
+    const pictures = [];
+    for (const p of facts.pictures.filter((q) => q.background > 0)) {
       const k = p.background;
-      loadImage(served(p.file)).then((img) => {
+      pictures.push(loadImage(served(p.file)).then((img) => {
         backgrounds[k] = img;
         if (M._forest_board_background() === k) {
           M._forest_repaint_all();
           requestPaint();
         }
-      });
+      }));
     }
+    Promise.allSettled([page.sound.fetched, ...pictures])
+      .then(() => window.dispatchEvent(new Event("forest-loaded")));
   }
 
   page.boot = () => boot().catch((e) => {

@@ -137,7 +137,8 @@ describe("the page", { timeout: 360000 }, () => {
       assert.ok(e && board.count(e, Blue, 40) > 4, `${name} in blue`);
     }
 
-    // Where nothing is shown the shipped picture shows, pixel for pixel.
+    // Where nothing is shown the shipped picture shows: near-lossless, every channel within
+    // 4 levels of it.
     const background = bmpReader(join(pictures, "background0.bmp"));
     const covered = (x, y) => board.elements.some((e) => x >= e.x - 1 && y >= e.y - 1 &&
         x <= e.x + e.w && y <= e.y + e.h) ||
@@ -147,7 +148,7 @@ describe("the page", { timeout: 360000 }, () => {
       for (let x = 3; x < 709; x += 13) {
         if (covered(x, y)) continue;
         checked++;
-        if (!near(board.at(x, y), background(x, y), 2)) off++;
+        if (!near(board.at(x, y), background(x, y), 4)) off++;
       }
     }
     assert.ok(checked > 1000, `${checked} background probes`);

@@ -13,6 +13,7 @@ Links = {
     "file:///usr/share/common-licenses/GPL-3": "../licences/GPL-3.txt",
     "file:///usr/share/common-licenses/LGPL-3": "../licences/LGPL-3.txt",
     "file:///usr/share/common-licenses/Apache-2.0": "../licences/Apache-2.0.txt",
+    "screenshot-initial.png": "screenshot-initial.webp",  # the site's is a lighter copy
 }
 
 
