@@ -1,5 +1,6 @@
 // Measures the page's budgets in headless Chromium and prints them: what the whole page
-// transfers, the time from navigation to the first board, the CPU of play, and the JS heap
+// transfers and what of it comes before the first board, the time from navigation to the
+// first board (fresh, and from the service worker's cache), the CPU of play, and the JS heap
 // over a long play. Reports only; it asserts nothing.
 //   node tests/web/measure_budgets.mjs SITE_DIR [--minutes M] [--cpu-seconds S] [--loads N]
 import { readdirSync, readFileSync } from "node:fs";
@@ -112,7 +113,7 @@ const mb = (b) => (b / 1e6).toFixed(2) + " MB";
 
 try {
   // 1. Weight and time to the first board, five fresh loads.
-  const firsts = [];
+  const firsts = [], firstBytes = [];
   let transferred = 0, requests = 0;
   for (let run = 0; run < loads; run++) {
     const context = await browser.createBrowserContext();
@@ -124,15 +125,39 @@ try {
     cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; count++; });
     await page.goto(server.url, { waitUntil: "networkidle0" });
     await page.waitForFunction(() => document.body.dataset.state === "ready");
-    const first = await page.evaluate(() => performance.getEntriesByName("forest-first-board")[0].startTime);
+    const [first, before] = await page.evaluate(() => {
+      const board = performance.getEntriesByName("forest-first-board")[0].startTime;
+      const loads = [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")];
+      return [board, loads.filter((e) => e.startTime < board).reduce((sum, e) => sum + e.transferSize, 0)];
+    });
     firsts.push(first);
+    firstBytes.push(before);
     if (run === 0) { transferred = bytes; requests = count; }
     await context.close();
   }
-  firsts.sort((a, b) => a - b);
+  const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+  const runs = (list) => list.map((f) => f.toFixed(0)).join(", ");
   if (loads > 0) {
     console.log(`page weight: ${mb(transferred)} transferred in ${requests} requests (everything the page loads before and after the first board)`);
-    console.log(`first board after navigation: median ${firsts[Math.floor(loads / 2)].toFixed(0)} ms (runs: ${firsts.map((f) => f.toFixed(0)).join(", ")})`);
+    console.log(`first board after navigation: median ${median(firsts).toFixed(0)} ms (runs: ${runs(firsts)}), after ${mb(median(firstBytes))} (runs: ${firstBytes.map(mb).join(", ")})`);
+
+    // The same from the service worker's cache: one visit, then loads with the worker in
+    // control. What the server sends then is the browser's check of the worker script.
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60000 });
+    const sentNow = () => [...server.sent.values()].reduce((a, b) => a + b, 0);
+    const cached = [], cachedBytes = [];
+    for (let run = 0; run < loads; run++) {
+      const sent = sentNow();
+      await page.reload({ waitUntil: "networkidle0" });
+      await page.waitForFunction(() => document.body.dataset.state === "ready");
+      cached.push(await page.evaluate(() => performance.getEntriesByName("forest-first-board")[0].startTime));
+      cachedBytes.push(sentNow() - sent);
+    }
+    console.log(`first board from the worker's cache: median ${median(cached).toFixed(0)} ms (runs: ${runs(cached)}); the server sent ${cachedBytes.map((b) => b + " B").join(", ")}`);
+    await context.close();
   }
 
   // 2. CPU before Start and while spinning (Start, then play settles before the measure).
