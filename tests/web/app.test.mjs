@@ -92,6 +92,67 @@ describe("the page as an app", { timeout: 240000 }, () => {
     await context.close();
   });
 
+  test("a scenery whose picture is late shows the picture before it until it comes", async () => {
+    // Draws of 1/8 make every spin a normal reach that misses: the scenery changes to
+    // background 1 about 17 s after Start, and the 14th draw turns the next change, about
+    // 32 s after Start, to background 8 (the simulator's board log of the same draws).
+    const [Early, Late] = [1, 8];
+    const list = Array(300).fill(0.125);
+    list[13] = 0.85;
+    const draws = list.join(",");
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.setRequestInterception(true);
+    page.on("request", async (request) => {
+      if (request.url().endsWith(`background${Late}.webp`)) await held;
+      request.continue();
+    });
+    const errors = await open(page, server.url + `?draws=${draws}`);
+    // Probes where no element ever stands: the background alone shows there.
+    const probes = [];
+    for (let y = 300; y < 420; y += 9) for (let x = 20; x < 160; x += 11) probes.push([x, y]);
+    const read = () => page.evaluate((points) => {
+      ForestPage.paintNow();
+      const c = document.getElementById("canvas");
+      const g = c.getContext("2d");
+      return points.map(([x, y]) => [...g.getImageData(x, y, 1, 1).data.slice(0, 3)]);
+    }, probes);
+    const scenery = (k) => page.waitForFunction((n) => ForestPage.boardState().startsWith(`background ${n}\n`),
+                                                { timeout: 60000, polling: 50 }, k);
+    const initial = await read();
+    await page.keyboard.press("Enter");
+    await scenery(Early);
+    const first = await read();
+    assert.notDeepEqual(first, initial, `background ${Early} shows`);
+    await scenery(Late);
+    assert.deepEqual(await read(), first, "the old picture while the new one is on its way");
+    release();
+    await page.waitForFunction((points, old) => {
+      ForestPage.paintNow();
+      const g = document.getElementById("canvas").getContext("2d");
+      return points.filter(([x, y], i) => g.getImageData(x, y, 1, 1).data[1] !== old[i][1]).length > points.length / 2;
+    }, { timeout: 10000 }, probes, first);
+    // And it is that background that shows now, as served.
+    const shown = await read();
+    const expected = await page.evaluate(async (points, k) => {
+      const img = new Image();
+      img.src = `pictures/background${k}.webp`;
+      await img.decode();
+      const c = document.createElement("canvas");
+      c.width = 709;
+      c.height = 688;
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      return points.map(([x, y]) => [...g.getImageData(x, y, 1, 1).data.slice(0, 3)]);
+    }, probes, Late);
+    const off = shown.filter((p, i) => p.some((v, j) => Math.abs(v - expected[i][j]) > 2));
+    assert.equal(off.length, 0, `${off.length} of ${probes.length} probes are not background ${Late}`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test("installable: a valid manifest, the bird at 192 and 512 pixels and a maskable one, a worker in control", async () => {
     const page = await chromium.browser.newPage();
     const errors = await open(page, server.url);
