@@ -316,6 +316,15 @@ describe("the page as an app", { timeout: 240000 }, () => {
     await page.waitForFunction(() => ForestPage.sound.ctx !== null, { timeout: 5000 });
     await reelsMove(page);
 
+    // The fullscreen control: one touch in, one out.
+    assert.ok(m.fullscreen, "the browser allows fullscreen: the control shows");
+    const control = [m.fullscreen.x + m.fullscreen.w / 2, m.fullscreen.y + m.fullscreen.h / 2];
+    await page.touchscreen.tap(...control);
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement &&
+                               document.getElementById("fullscreen").getAttribute("aria-pressed") === "true");
+    await page.touchscreen.tap(...control);
+    await page.waitForFunction(() => document.fullscreenElement === null);
+
     await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await page.waitForFunction((w) => document.getElementById("canvas").getBoundingClientRect().width !== w,
                                {}, m.board.w);
