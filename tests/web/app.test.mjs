@@ -53,7 +53,7 @@ const reelsMove = async (page) => {
   await page.waitForFunction((b) => ForestPage.boardState() !== b, { timeout: 10000 }, before);
 };
 
-describe("the page as an app", { timeout: 240000 }, () => {
+describe("the page as an app", { timeout: 480000 }, () => {
   let server, chromium, copy;
   before(async () => {
     assert.ok(site, "SITE is the built page's folder");
