@@ -33,7 +33,7 @@ e2e_init
 home=$E2E_WORK/home
 audio=$E2E_WORK/audio.raw
 e2e_with_recording_browser
-(cd "$home" && exec env HOME="$home" PATH="$E2E_WORK/bin:$PATH" SDL_AUDIODRIVER=disk \
+(cd "$home" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$home" PATH="$E2E_WORK/bin:$PATH" SDL_AUDIODRIVER=disk \
     SDL_DISKAUDIOFILE="$audio" "$E2E_SETSID" "$E2E_GAME") >"$E2E_WORK/game.out" 2>"$E2E_WORK/game.err" &
 # shellcheck disable=SC2034  # read by lib.sh
 E2E_GAME_PID=$!

@@ -89,7 +89,7 @@ home=$E2E_WORK/home
 ! compgen -G "$home/*.mp3" >/dev/null || e2e_fail "cues in the home folder would spoil the test"
 e2e_with_recording_browser
 audio=$E2E_WORK/audio.raw
-(cd "$home" && exec env HOME="$home" PATH="$E2E_WORK/bin:$PATH" SDL_AUDIODRIVER=disk \
+(cd "$home" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$home" PATH="$E2E_WORK/bin:$PATH" SDL_AUDIODRIVER=disk \
     SDL_DISKAUDIOFILE="$audio" "$E2E_SETSID" "$game") >"$E2E_WORK/game.out" 2>"$E2E_WORK/game.err" &
 # shellcheck disable=SC2034  # read by lib.sh
 E2E_GAME_PID=$!

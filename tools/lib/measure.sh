@@ -9,6 +9,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A game under measurement keeps its settings and records here, never in the player's own.
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 
 cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }  # utime+stime
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
