@@ -147,7 +147,8 @@ RecordsDb::RecordsDb(const fs::path& path, const RecordsDbOptions& options)
         sqlite3_busy_timeout(db_, busyTimeoutMs_);
         // The first read of the file: a file of another kind fails here. A newer game's file
         // is left exactly as it is.
-        checkVersion(std::stoi("0" + pragmaText("PRAGMA user_version")));
+        const std::string version = pragmaText("PRAGMA user_version");
+        checkVersion(version.empty() ? 0 : std::stoi(version));
         if (pragmaText("PRAGMA journal_mode=WAL") != "wal") fail(SQLITE_CANTOPEN);
         if (const std::string check = pragmaText("PRAGMA quick_check"); check != "ok")
             fail(SQLITE_CORRUPT);

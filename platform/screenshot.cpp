@@ -71,7 +71,10 @@ std::string screenshotName(std::time_t when, int nth) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string name = std::string("forest-spring-") + stamp;
-    if (nth > 1) name += "-" + std::to_string(nth);
+    if (nth > 1) {
+        name += '-';
+        name += std::to_string(nth);
+    }
     return name + ".png";
 }
 
