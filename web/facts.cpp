@@ -17,7 +17,12 @@ namespace {
 
 // Every string here is a plain name: no character needs escaping.
 std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
 }
 
 std::string css(Colour c) {
