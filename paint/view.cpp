@@ -54,13 +54,28 @@ Rect View::board() const {
     return rect({0, 0, ClientWidthPixels, ClientHeightPixels});
 }
 
-View fittedView(int w, int h) {
+Rect View::panelRect() const {
+    if (panel <= 0) return {};
+    return rect({ClientWidthPixels, 0, panel, ClientHeightPixels});
+}
+
+View View::panelView() const {
     View v;
-    v.scale = std::min(static_cast<double>(w) / ClientWidthPixels,
+    v.scale = scale;
+    v.origin = {x(ClientWidthPixels), y(0)};
+    return v;
+}
+
+View fittedView(int w, int h, int panel) {
+    View v;
+    panel = std::max(panel, 0);
+    v.scale = std::min(static_cast<double>(w) / (ClientWidthPixels + panel),
                        static_cast<double>(h) / ClientHeightPixels);
     if (v.scale <= 0) v.scale = 1;
-    const Rect b = v.board();
-    v.origin = {(w - b.w) / 2, (h - b.h) / 2};
+    v.panel = panel;
+    // Board and panel together, centred.
+    const Rect both = v.rect({0, 0, ClientWidthPixels + panel, ClientHeightPixels});
+    v.origin = {(w - both.w) / 2, (h - both.h) / 2};
     v.letterbox = true;
     return v;
 }

@@ -11,6 +11,8 @@ struct View {
     // Only the board is painted, the rest of the surface black (fullscreen). Otherwise the
     // background picture and the face colour go on beyond the board, as in a wide window.
     bool letterbox = false;
+    // Board pixels of a panel beside the board, on its right (the data counter); 0: none.
+    int panel = 0;
 
     // A board x or y in surface pixels. Rectangles map their edges, so neighbours stay
     // neighbours at any scale.
@@ -25,11 +27,16 @@ struct View {
     int pixels(int boardPixels) const;
     // The whole board on the surface.
     Rect board() const;
+    // The panel beside it (empty without one), and the view that places the panel's own
+    // pixels: its top-left corner at the origin, at the board's scale.
+    Rect panelRect() const;
+    View panelView() const;
     bool operator==(const View&) const = default;
 };
 
-// The largest scale at which the board fits a w × h surface, centred there, rest black.
-View fittedView(int w, int h);
+// The largest scale at which the board (and a panel of that many board pixels beside it)
+// fits a w × h surface, centred there, rest black.
+View fittedView(int w, int h, int panel = 0);
 // The board at a whole zoom factor from the top-left corner.
 View zoomedView(int zoom);
 

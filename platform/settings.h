@@ -38,6 +38,8 @@ inline constexpr std::array SettingsTable{
     SettingSpec{"calm", SettingKind::Flag, 0, 0, 1, "no fast flashing"},
     SettingSpec{"mute_in_background", SettingKind::Flag, 0, 0, 1,
                 "silent while the window is not in front"},
+    SettingSpec{"data_counter", SettingKind::Flag, 0, 0, 1,
+                "the data counter shown beside the board"},
 };
 inline constexpr std::size_t SettingCount = SettingsTable.size();
 

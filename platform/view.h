@@ -24,8 +24,8 @@ inline paint::Rect fromSdl(const SDL_Rect& r) {
     return {r.x, r.y, r.w, r.h};
 }
 
-inline View fittedView(int w, int h) {
-    return paint::fittedView(w, h);
+inline View fittedView(int w, int h, int panel = 0) {
+    return paint::fittedView(w, h, panel);
 }
 inline View zoomedView(int zoom) {
     return paint::zoomedView(zoom);

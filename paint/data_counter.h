@@ -1,0 +1,69 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "board/element_table.h"
+#include "paint/primitives.h"
+#include "paint/view.h"
+#include "records/day_summary.h"
+
+namespace forest::paint {
+
+// The day the data counter shows, and where the player may go from it.
+struct CounterDay {
+    records::DaySummary summary;  // summary.day is the date, YYYY-MM-DD
+    int daysBack = 0;             // 0: today; 1: the day before; ...
+    bool earlier = false;         // a day with records before it (←)
+    bool later = false;           // a day after it (→)
+    bool operator==(const CounterDay&) const = default;
+};
+
+// The data counter a hall puts beside each machine, drawn in the style of its lamp: LED
+// digits and a dot graph on a black face. Its own pixels are Width × Height, placed by a
+// view whose origin is its top-left corner and whose scale is the board's, so it is as
+// sharp as the board at every zoom. It flashes nothing; in calm mode it is also repainted
+// at most once every CalmGap ms, however fast play changes it.
+class DataCounter {
+  public:
+    static constexpr int Width = 236;
+    static constexpr int Height = ClientHeightPixels;
+    // Canvas slots for its fonts: after the board's elements.
+    static constexpr int FirstSlot = ElementCount;
+    static constexpr int SlotCount = 4;
+    static constexpr Millis CalmGap = 334;
+
+    // A different day or summary is painted on the next frame that paints it.
+    void show(CounterDay day);
+    const CounterDay& day() const { return day_; }
+    void setLegible(bool on);
+    bool legible() const { return legible_; }
+    void setCalm(bool on) { calm_ = on; }
+
+    // Whether the counter should be painted at board time `now` (calm mode holds a change back
+    // for a while), and when a change held back may be.
+    bool due(Millis now) const;
+    std::optional<Millis> nextHeldChange() const;
+    // Where it lands: its top-left at the view's origin.
+    static Rect rect(const View& at);
+    // Paints the part of the counter inside `area` (canvas pixels) and counts it as shown
+    // at `now`.
+    void paint(Canvas& canvas, const View& at, const Rect& area, Millis now);
+    // A new scale or canvas: fonts are opened again on the next paint.
+    void forgetFonts() { fontsAt_ = 0; }
+
+  private:
+    CounterDay day_;
+    bool legible_ = false;
+    bool calm_ = false;
+    bool pending_ = true;
+    Millis paintedAt_ = -CalmGap;
+    double fontsAt_ = 0;  // the scale the slots' fonts were opened at
+};
+
+// Every text the counter sets besides numbers and dates: the page's fonts must hold them.
+inline constexpr std::array<std::string_view, 14> CounterTexts{
+    "データ", "本日", "日前", "大当り後", "スタート", "総スタート", "大当り",
+    "確変",   "通常", "連",   "履歴",     "スランプ", "←前日",      "翌日→"};
+
+}  // namespace forest::paint
