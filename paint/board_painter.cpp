@@ -91,12 +91,16 @@ void BoardPainter::setView(const View& view) {
     view_ = view;
     full_ = true;
     // Captions, sprites and the background are all made anew at the new size.
-    if (newScale) fontsOpen_ = false;
+    if (newScale) {
+        fontsOpen_ = false;
+        counter_.forgetFonts();
+    }
 }
 
 void BoardPainter::setLegible(bool on) {
     if (on == legible_) return;
     legible_ = on;
+    counter_.setLegible(on);
     // The haloed labels' looks change: a rare key press, so the next frame is painted whole.
     full_ = true;
 }
@@ -115,8 +119,9 @@ Rect BoardPainter::reach(const Look& look) const {
 }
 
 std::optional<Millis> BoardPainter::nextHeldChange() const {
-    if (!calm_ || held_.none()) return std::nullopt;
     std::optional<Millis> next;
+    if (view_.panel > 0) next = counter_.nextHeldChange();
+    if (!calm_ || held_.none()) return next;
     for (int s = 0; s < ElementCount; ++s) {
         if (!held_.test(static_cast<std::size_t>(s))) continue;
         const Millis at = lastShift_[static_cast<std::size_t>(s)] + CalmGap;
@@ -205,10 +210,11 @@ std::vector<Rect> BoardPainter::paint(GameForm& form, const Buttons& buttons, Ca
             was = std::move(now);
         }
     }
+    if (view_.panel > 0 && counter_.due(at)) damage.push_back(view_.panelRect());
     const Rect bounds{0, 0, size.w, size.h};
     for (Rect& r : damage) r = intersection(r, bounds);
     mergeDamage(damage);
-    for (const Rect& area : damage) paintArea(canvas, area);
+    for (const Rect& area : damage) paintArea(canvas, area, at);
 
     form.clearChanges();
     full_ = false;
@@ -216,7 +222,7 @@ std::vector<Rect> BoardPainter::paint(GameForm& form, const Buttons& buttons, Ca
     return damage;
 }
 
-void BoardPainter::paintArea(Canvas& canvas, const Rect& area) {
+void BoardPainter::paintArea(Canvas& canvas, const Rect& area, Millis at) {
     canvas.beginClip(area);
     paintBackground(canvas, area);
     // Fullscreen: nothing of the board is drawn outside it.
@@ -248,6 +254,11 @@ void BoardPainter::paintArea(Canvas& canvas, const Rect& area) {
             }
         }
         canvas.endClip();
+    }
+    // The panel beside the board goes over whatever reaches into it.
+    if (const Rect panel = intersection(area, view_.panelRect()); !panel.empty()) {
+        canvas.fill(panel, colour::Black);
+        counter_.paint(canvas, view_.panelView(), panel, at);
     }
     canvas.endClip();
 }

@@ -7,6 +7,7 @@
 
 #include "board/game_form.h"
 #include "machine/buttons.h"
+#include "paint/data_counter.h"
 #include "paint/primitives.h"
 #include "paint/view.h"
 
@@ -44,8 +45,14 @@ class BoardPainter {
     const View& view() const { return view_; }
     void setLegible(bool on);
     bool legible() const { return legible_; }
-    void setCalm(bool on) { calm_ = on; }
+    void setCalm(bool on) {
+        calm_ = on;
+        counter_.setCalm(on);
+    }
     bool calm() const { return calm_; }
+    // The data counter, painted in the view's panel when it has one (View::panel).
+    DataCounter& counter() { return counter_; }
+    const DataCounter& counter() const { return counter_; }
     // The board time at which a change held back by calm mode may be shown, if one is.
     std::optional<Millis> nextHeldChange() const;
     // What the last frame drew for an element.
@@ -72,7 +79,7 @@ class BoardPainter {
     bool haloed(int slot) const;
     void openFonts(Canvas& canvas);
     // Each paints inside the canvas's clip.
-    void paintArea(Canvas& canvas, const Rect& area);
+    void paintArea(Canvas& canvas, const Rect& area, Millis at);
     void paintBackground(Canvas& canvas, const Rect& area);
     void paintLabel(Canvas& canvas, int slot, const Look& look);
     void paintButton(Canvas& canvas, int slot, const Look& look);
@@ -81,6 +88,7 @@ class BoardPainter {
     std::array<Look, ElementCount> drawn_;
     std::array<Millis, ElementCount> lastShift_;
     std::bitset<ElementCount> held_;
+    DataCounter counter_;
     View view_;
     bool legible_ = false;
     bool calm_ = false;

@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "board/element_table.h"
+#include "board/timer_engine.h"
 #include "paint/primitives.h"
 #include "paint/view.h"
 #include "records/day_summary.h"
@@ -30,7 +32,7 @@ class DataCounter {
     static constexpr int Height = ClientHeightPixels;
     // Canvas slots for its fonts: after the board's elements.
     static constexpr int FirstSlot = ElementCount;
-    static constexpr int SlotCount = 4;
+    static constexpr int SlotCount = PanelSlots;
     static constexpr Millis CalmGap = 334;
 
     // A different day or summary is painted on the next frame that paints it.
@@ -53,12 +55,27 @@ class DataCounter {
     void forgetFonts() { fontsAt_ = 0; }
 
   private:
-    CounterDay day_;
+    enum class Place { Left, Centre, Right };
+    int textPixels(const View& at, int role) const;
+    // A text whose top is at `top`, placed by its left, centre or right at x (counter pixels).
+    void label(Canvas& canvas, const View& at, int role, const std::string& s, Colour c, int x,
+               int top, Place place) const;
+    Colour labelColour() const;
+    Colour dimColour() const;
+    void paintFace(Canvas& canvas, const View& at) const;
+    void paintCounts(Canvas& canvas, const View& at) const;
+    void paintHistory(Canvas& canvas, const View& at) const;
+    void paintSlump(Canvas& canvas, const View& at) const;
+
+    CounterDay day_;    // to show
+    CounterDay drawn_;  // shown
     bool legible_ = false;
+    bool drawnLegible_ = false;
     bool calm_ = false;
     bool pending_ = true;
     Millis paintedAt_ = -CalmGap;
-    double fontsAt_ = 0;  // the scale the slots' fonts were opened at
+    double fontsAt_ = 0;  // the scale the slots' fonts were opened at, and in which mode
+    bool fontsLegible_ = false;
 };
 
 // Every text the counter sets besides numbers and dates: the page's fonts must hold them.

@@ -7,6 +7,11 @@
 
 namespace forest::paint {
 
+// A slot names what a caption's font or a sprite belongs to: the board's elements, then the
+// panels beside the board.
+inline constexpr int PanelSlots = 4;
+inline constexpr int CanvasSlots = ElementCount + PanelSlots;
+
 // The drawing primitives the board painter needs, in the pixels of what is painted on. Each
 // window implements them over its own surface and keeps its own caches (captions rendered
 // once, sprites scaled once, backgrounds decoded once). Everything drawn stays inside the

@@ -23,6 +23,7 @@ WindowOptions windowFor(const PlayerSettings& settings) {
     WindowOptions w;
     if (settings["zoom"] > 0) w.zoom = settings["zoom"];
     w.fullscreen = settings.on("fullscreen");
+    if (settings.on("data_counter")) w.panel = paint::DataCounter::Width;
     return w;
 }
 
@@ -44,18 +45,20 @@ Game::Game(const GameSetup& setup)
       sound_(soundFor(setup, settings_)),
       shell_(shellFor(setup)),
       keeper_(keeperFor(setup)),
-      recorder_(keeper_ ? std::make_unique<records::Recorder>(
-                              keeper_.get(), [](Millis) { return unixNow(); }, localDay)
-                        : nullptr),
-      watcher_(recorder_ ? std::make_unique<records::GameObserver>(*recorder_, setup.observer)
-                         : nullptr),
+      feed_(std::make_unique<CounterFeed>(keeper_.get(), [] { return localDay(unixNow()); })),
+      // Without records the recorder still follows the session, for the data counter.
+      recorder_(std::make_unique<records::Recorder>(
+          keeper_.get(), [](Millis) { return unixNow(); }, localDay)),
+      watcher_(std::make_unique<records::GameObserver>(*recorder_, setup.observer)),
       form_(setup.machine != nullptr ? *setup.machine : Machine(),
             Services{setup.random != nullptr ? setup.random : &ownRandom_, sound_.get(),
-                     shell_.get(), watcher_ ? watcher_.get() : setup.observer}),
+                     shell_.get(), watcher_.get()}),
       painter_(pictures_, fonts_),
       window_(pictures_, windowFor(settings_)),
       loop_(form_, window_, painter_, homePageAddress(FOREST_HOME_PAGE)) {
-    if (watcher_) watcher_->attach(form_);
+    watcher_->attach(form_);
+    recorder_->onChange([this] { feed_->live(recorder_->session()); });
+    loop_.feedCounter(feed_.get());
     painter_.setLegible(settings_.on("legible"));
     painter_.setCalm(settings_.on("calm"));
     loop_.rememberIn(&settings_);
@@ -69,7 +72,7 @@ Game::Game(const GameSetup& setup)
 
 Game::~Game() {
     // A game left without End (an error) still closes its session.
-    if (recorder_) recorder_->ended(form_.now());
+    recorder_->ended(form_.now());
 }
 
 }  // namespace forest

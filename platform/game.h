@@ -5,6 +5,7 @@
 
 #include "board/game_form.h"
 #include "board/random.h"
+#include "platform/counter_feed.h"
 #include "platform/fonts.h"
 #include "platform/game_loop.h"
 #include "platform/painter.h"
@@ -45,7 +46,7 @@ class Game {
 
     GameForm& form() { return form_; }
     GameLoop& loop() { return loop_; }
-    // Null without records.
+    // The session as it is played (kept on disk only with records).
     records::Recorder* recorder() { return recorder_.get(); }
     RecordsKeeper* keeper() { return keeper_.get(); }
     // Until End or the close box.
@@ -63,6 +64,7 @@ class Game {
     // Before the board: it reports to them from its first step. The keeper goes last, and
     // writes what is left.
     std::unique_ptr<RecordsKeeper> keeper_;
+    std::unique_ptr<CounterFeed> feed_;
     std::unique_ptr<records::Recorder> recorder_;
     std::unique_ptr<records::GameObserver> watcher_;
     GameForm form_;

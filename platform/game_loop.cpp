@@ -96,6 +96,42 @@ void GameLoop::setMuteInBackground(bool on) {
     if (sound_ != nullptr) sound_->setHushed(muteInBackground_ && !focused_);
 }
 
+void GameLoop::setCounterShown(bool on) {
+    window_.setPanel(on ? paint::DataCounter::Width : 0);
+    painter_.invalidateAll();
+}
+
+// D shows and hides the data counter; ← and → go to earlier and later days, Home to today.
+bool GameLoop::counterKey(const SDL_KeyboardEvent& key) {
+    const Uint16 mods = key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_SHIFT);
+    if (mods != 0) return false;
+    const SDL_Keycode k = key.keysym.sym;
+    if (k == SDLK_d) {
+        if (key.repeat != 0) return true;
+        const bool on = window_.panel() == 0;
+        setCounterShown(on);
+        remember("data_counter", on);
+        return true;
+    }
+    if (feed_ == nullptr || window_.panel() == 0) return false;
+    if (k == SDLK_LEFT) {
+        feed_->back();
+    } else if (k == SDLK_RIGHT) {
+        feed_->forward();
+    } else if (k == SDLK_HOME) {
+        feed_->home();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool GameLoop::updateCounter() {
+    if (feed_ == nullptr || !feed_->poll()) return false;
+    painter_.counter().show(feed_->day());
+    return window_.panel() > 0;
+}
+
 void GameLoop::setFocused(bool focused) {
     focused_ = focused;
     setMuteInBackground(muteInBackground_);
@@ -137,7 +173,7 @@ bool GameLoop::soundKey(const SDL_KeyboardEvent& key) {
 
 void GameLoop::handle(const SDL_Event& raw) {
     const SDL_Event e = onBoard(raw);
-    if (e.type == SDL_KEYDOWN && soundKey(e.key)) return;
+    if (e.type == SDL_KEYDOWN && (soundKey(e.key) || counterKey(e.key))) return;
     switch (e.type) {
         case SDL_QUIT:
             // The close box acts like End.
@@ -215,6 +251,8 @@ namespace {
 // cues may start up to that much late. A longer stall still skips, as it always does.
 constexpr double HiddenWake = 100;
 constexpr Millis ExactCatchUp = 250;
+// How soon the loop looks again for the records' answer to a read.
+constexpr double CounterPoll = 20;
 }  // namespace
 
 void GameLoop::advanceTo(double now) {
@@ -236,7 +274,7 @@ void GameLoop::run() {
         buttons_.follow(form_);
 
         const bool hidden = minimised_ || covered_;
-        dirty = dirty || form_.changedSlots().any() || form_.backgroundChanged();
+        dirty = updateCounter() || dirty || form_.changedSlots().any() || form_.backgroundChanged();
         // A change calm mode held back is shown once its time has come.
         const auto held = painter_.nextHeldChange();
         const bool heldDue = held && now >= static_cast<double>(*held);
@@ -259,6 +297,8 @@ void GameLoop::run() {
             until(std::max(nextFrame, static_cast<double>(*later)));
         if (const auto again = sound_ != nullptr ? sound_->tend() : std::nullopt)
             until(now + *again);
+        // The answer to a read of the records comes from another thread: look again soon.
+        if (feed_ != nullptr && feed_->waiting()) until(now + CounterPoll);
         if (hidden && wait >= 0) wait = std::max(wait, HiddenWake);
         SDL_Event e;
         bool got = false;

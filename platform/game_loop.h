@@ -6,6 +6,7 @@
 
 #include "board/game_form.h"
 #include "platform/buttons.h"
+#include "platform/counter_feed.h"
 #include "platform/painter.h"
 #include "platform/settings_file.h"
 #include "platform/sound_controls.h"
@@ -41,6 +42,9 @@ class GameLoop {
     void rememberIn(PlayerSettings* settings) { settings_ = settings; }
     // Cues silenced while the window is not focused (B toggles it).
     void setMuteInBackground(bool on);
+    // What the data counter shows; D shows and hides it, the arrows and Home browse its days.
+    void feedCounter(CounterFeed* feed) { feed_ = feed; }
+    void setCounterShown(bool on);
 
   private:
     // Runs the timers up to the real time now (ms since the loop's start).
@@ -53,6 +57,9 @@ class GameLoop {
     void setHidden(bool minimised, bool covered);
     void click(Group button);
     bool soundKey(const SDL_KeyboardEvent& key);
+    bool counterKey(const SDL_KeyboardEvent& key);
+    // The counter's news from the feed; whether there was any.
+    bool updateCounter();
     void setFocused(bool focused);
     // F12: the window as it is shown, saved as a PNG in the screenshots folder.
     void screenshot();
@@ -77,6 +84,7 @@ class GameLoop {
     PlayerSettings* settings_ = nullptr;
     bool muteInBackground_ = false;
     bool focused_ = true;
+    CounterFeed* feed_ = nullptr;
 };
 
 }  // namespace forest

@@ -30,6 +30,7 @@ class Painter {
     void setCalm(bool on) { board_.setCalm(on); }
     bool calm() const { return board_.calm(); }
     std::optional<Millis> nextHeldChange() const { return board_.nextHeldChange(); }
+    paint::DataCounter& counter() { return board_.counter(); }
     const Look& drawn(int slot) const { return board_.drawn(slot); }
 
     // Repaints what changed since the last call (everything on the first call, after

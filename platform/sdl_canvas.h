@@ -48,8 +48,8 @@ class SdlCanvas final : public paint::Canvas {
     SDL_Surface* target_ = nullptr;
     std::vector<SDL_Rect> clips_;  // the clip rectangles that beginClip() replaced
     TextCache texts_;
-    std::array<TTF_Font*, ElementCount> font_{};
-    std::array<Scaled, ElementCount> scaled_;
+    std::array<TTF_Font*, paint::CanvasSlots> font_{};
+    std::array<Scaled, paint::CanvasSlots> scaled_;
     SurfacePtr scaledBackground_;  // the background on show at the view's scale, unless 1
     int scaledBackgroundOf_ = -1;
 };

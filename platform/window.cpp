@@ -56,11 +56,11 @@ constexpr int PointerSize = 32;
 constexpr int FrameAllowance = 64;
 
 // The largest zoom up to `wanted` whose window the display holds.
-int fittingZoom(SDL_Window* window, int wanted) {
+int fittingZoom(SDL_Window* window, int wanted, int panel) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) return wanted;
     int z = wanted;
-    while (z > 1 && (ClientWidthPixels * z + FrameAllowance > usable.w ||
+    while (z > 1 && ((ClientWidthPixels + panel) * z + FrameAllowance > usable.w ||
                      ClientHeightPixels * z + FrameAllowance > usable.h)) {
         --z;
     }
@@ -81,8 +81,10 @@ GameWindow::GameWindow(const Pictures& pictures, const WindowOptions& options)
     setLegacyTitle(window_, WindowCaption);
     watchCoverage(window_);
 
-    desktopZoom_ =
-        fittingZoom(window_, forest::desktopZoom(SDL_getenv("GDK_SCALE"), xResources(window_)));
+    panel_ = std::max(options.panel, 0);
+    desktopZoom_ = fittingZoom(
+        window_, forest::desktopZoom(SDL_getenv("GDK_SCALE"), xResources(window_)), panel_);
+    zoom_ = 0;  // the first setZoom() sizes the window
     setZoom(options.zoom.value_or(desktopZoom_));
     makePointer(PointerSize * zoom_);
     arrow_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
@@ -109,7 +111,18 @@ void GameWindow::setZoom(int zoom) {
     zoom = std::clamp(zoom, 1, MaxZoom);
     if (zoom == zoom_) return;
     zoom_ = zoom;
-    SDL_SetWindowSize(window_, ClientWidthPixels * zoom_, ClientHeightPixels * zoom_);
+    resizeClient();
+}
+
+void GameWindow::setPanel(int boardPixels) {
+    boardPixels = std::max(boardPixels, 0);
+    if (boardPixels == panel_) return;
+    panel_ = boardPixels;
+    resizeClient();
+}
+
+void GameWindow::resizeClient() {
+    SDL_SetWindowSize(window_, (ClientWidthPixels + panel_) * zoom_, ClientHeightPixels * zoom_);
     if (fullscreen_) return;
     // Centred again, frame and all, once the window manager has taken the new size.
     centred_ = false;
@@ -124,8 +137,10 @@ void GameWindow::setFullscreen(bool on) {
 }
 
 View GameWindow::view(const SDL_Surface* canvas) const {
-    if (fullscreen_ && canvas != nullptr) return fittedView(canvas->w, canvas->h);
-    return zoomedView(zoom_);
+    if (fullscreen_ && canvas != nullptr) return fittedView(canvas->w, canvas->h, panel_);
+    View v = zoomedView(zoom_);
+    v.panel = panel_;
+    return v;
 }
 
 bool GameWindow::centreWithFrame() {

@@ -30,6 +30,7 @@ class VideoSession {
 struct WindowOptions {
     std::optional<int> zoom;  // unset: the desktop's scale, as far as the screen holds it
     bool fullscreen = false;
+    int panel = 0;  // board pixels of a panel beside the board (the data counter)
 };
 
 // The game's one window: fixed client size, centred, resizable but not maximisable, the
@@ -66,6 +67,10 @@ class GameWindow {
     int desktopZoom() const { return desktopZoom_; }
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
+    // A panel of that many board pixels beside the board: the window grows to the right at
+    // its zoom, and fullscreen fits board and panel together. 0: none.
+    void setPanel(int boardPixels);
+    int panel() const { return panel_; }
     // Where the board lands on a canvas of this size.
     View view(const SDL_Surface* canvas) const;
 
@@ -80,8 +85,11 @@ class GameWindow {
     CursorPtr bird_;
     int birdSize_ = 0;
     CursorPtr arrow_;
+    void resizeClient();
+
     int zoom_ = 1;
     int desktopZoom_ = 1;
+    int panel_ = 0;
     bool fullscreen_ = false;
     bool overButton_ = false;
     bool centred_ = false;

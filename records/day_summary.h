@@ -30,6 +30,7 @@ struct DaySummary {
     // The day's points over the day's spins, from (0, 0): each session's slump, one after
     // the other.
     std::vector<SlumpPoint> slump;
+    bool operator==(const DaySummary&) const = default;
 };
 
 DaySummary summarize(std::string day, std::span<const Session> sessions);
