@@ -228,6 +228,9 @@ void BoardPainter::paintArea(Canvas& canvas, const Rect& area, Millis at) {
     // Fullscreen: nothing of the board is drawn outside it.
     Rect inBoard = area;
     if (view_.letterbox) inBoard = intersection(area, view_.board());
+    // Nothing of the board is drawn under the panel, which covers it.
+    if (const Rect panel = view_.panelRect(); !panel.empty())
+        inBoard = intersection(inBoard, {0, 0, panel.x, panel.y + panel.h});
     if (!inBoard.empty()) {
         canvas.beginClip(inBoard);
         for (int s = 0; s < ElementCount; ++s) {

@@ -10,22 +10,7 @@ namespace forest::paint {
 
 namespace {
 
-// The lamp's colours (0xBBGGRR): lit LEDs on a black face, unlit segments faintly there.
-constexpr Colour FaceColour = 0x0C0C0C;
-constexpr Colour FrameColour = 0x505050;
-constexpr Colour RuleColour = 0x303030;
-constexpr Colour LedRed = 0x3030FF;
-constexpr Colour LedRedOff = 0x10103A;
-constexpr Colour LedOrange = 0x10A8FF;
-constexpr Colour LedOrangeOff = 0x08203A;
-constexpr Colour LedBlue = 0xFFC848;
-constexpr Colour LedBlueOff = 0x3A2A10;
-constexpr Colour LedYellow = 0x30E8FF;
-constexpr Colour LabelColour = 0xB8B8B8;
-constexpr Colour LegibleLabel = colour::White;
-constexpr Colour DimColour = 0x484848;
-constexpr Colour LegibleDim = 0x909090;
-constexpr Colour ZeroLine = 0x909090;
+using namespace lamp_colour;
 
 // The counter's fonts, by slot after the board's.
 constexpr std::string_view Gothic = "ＭＳ Ｐゴシック";
@@ -241,7 +226,7 @@ void DataCounter::paintCounts(Canvas& canvas, const View& at) const {
     const records::DaySummary& s = drawn_.summary;
     // The spins since the last jackpot, the figure a player reads first.
     label(canvas, at, Label, AfterJackpot, labelColour(), 10, 44, Place::Left);
-    digits(canvas, at, {12, 62, Width - 24, 66}, s.spinsSinceLastJackpot, 5, LedRed, LedRedOff);
+    digits(canvas, at, SinceLastBox, s.spinsSinceLastJackpot, 5, LedRed, LedRedOff);
 
     label(canvas, at, Label, TotalStarts, labelColour(), 10, 146, Place::Left);
     digits(canvas, at, {Width - 12 - 110, 142, 110, 24}, s.spins, 5, LedOrange, LedOrangeOff);
@@ -259,7 +244,7 @@ void DataCounter::paintCounts(Canvas& canvas, const View& at) const {
 
 void DataCounter::paintHistory(Canvas& canvas, const View& at) const {
     label(canvas, at, Label, HistoryTitle, labelColour(), 10, 248, Place::Left);
-    constexpr int Top = 268, Row = 19;
+    constexpr int Top = HistoryTop, Row = HistoryRow;
     const auto& lines = drawn_.summary.lastJackpots;
     for (int i = 0; i < static_cast<int>(records::DaySummary::LastJackpots); ++i) {
         const int y = Top + i * Row;
@@ -273,7 +258,7 @@ void DataCounter::paintHistory(Canvas& canvas, const View& at) const {
         const Colour off = j.kakuhenAfter ? LedRedOff : LedBlueOff;
         digits(canvas, at, {34, y + 2, 62, 14}, j.spinsTook, 5, c, off);
         // Its kind on a lamp of its own colour.
-        const Rect lamp = at.rect({106, y + 1, 44, 16});
+        const Rect lamp = at.rect(historyLamp(i));
         canvas.fill(lamp, c);
         const std::string& kind = j.kakuhenAfter ? KakuhenWord : NormalWord;
         label(canvas, at, Small, kind, colour::Black, 128, y + 2, Place::Centre);
@@ -287,7 +272,7 @@ void DataCounter::paintHistory(Canvas& canvas, const View& at) const {
 
 void DataCounter::paintSlump(Canvas& canvas, const View& at) const {
     const auto& points = drawn_.summary.slump;
-    const Rect box{10, 496, Width - 20, 140};
+    const Rect box = SlumpBox;
     label(canvas, at, Label, SlumpWord, labelColour(), 10, 478, Place::Left);
 
     std::int64_t high = 0, lastSpin = 0;

@@ -12,6 +12,25 @@
 
 namespace forest::paint {
 
+// The lamp's colours (0xBBGGRR): lit LEDs on a black face, unlit segments faintly there.
+namespace lamp_colour {
+inline constexpr Colour FaceColour = 0x0C0C0C;
+inline constexpr Colour FrameColour = 0x505050;
+inline constexpr Colour RuleColour = 0x303030;
+inline constexpr Colour LedRed = 0x3030FF;
+inline constexpr Colour LedRedOff = 0x10103A;
+inline constexpr Colour LedOrange = 0x10A8FF;
+inline constexpr Colour LedOrangeOff = 0x08203A;
+inline constexpr Colour LedBlue = 0xFFC848;
+inline constexpr Colour LedBlueOff = 0x3A2A10;
+inline constexpr Colour LedYellow = 0x30E8FF;
+inline constexpr Colour LabelColour = 0xB8B8B8;
+inline constexpr Colour LegibleLabel = colour::White;
+inline constexpr Colour DimColour = 0x484848;
+inline constexpr Colour LegibleDim = 0x909090;
+inline constexpr Colour ZeroLine = 0x909090;
+}  // namespace lamp_colour
+
 // The day the data counter shows, and where the player may go from it.
 struct CounterDay {
     records::DaySummary summary;  // summary.day is the date, YYYY-MM-DD
@@ -34,6 +53,14 @@ class DataCounter {
     static constexpr int FirstSlot = ElementCount;
     static constexpr int SlotCount = PanelSlots;
     static constexpr Millis CalmGap = 334;
+    // Where things are, in the counter's own pixels.
+    static constexpr Rect SinceLastBox{12, 62, Width - 24, 66};  // five large digits
+    static constexpr Rect SlumpBox{10, 496, Width - 20, 140};
+    static constexpr int HistoryTop = 268, HistoryRow = 19;
+    // The lamp of the n-th latest jackpot (from 0), lit in its kind's colour.
+    static constexpr Rect historyLamp(int n) {
+        return {106, HistoryTop + n * HistoryRow + 1, 44, 16};
+    }
 
     // A different day or summary is painted on the next frame that paints it.
     void show(CounterDay day);

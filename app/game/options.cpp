@@ -19,6 +19,7 @@ const char* const Usage =
     "                   a second (the machine plays exactly the same)\n"
     "  --mute-in-background\n"
     "                   silence the cues while the window is not in front\n"
+    "  --data-counter   show the data counter beside the board\n"
     "  --no-settings    neither read nor write the settings file\n"
     "  --seed S         seed of the draws (0 .. 2^64-1), to play a run again\n"
     "  --draws FILE     take the uniform reals behind the draws from FILE, one number in\n"
@@ -42,14 +43,16 @@ const char* const Usage =
     "  L                legible mode on or off\n"
     "  C                calm mode on or off\n"
     "  B                mute while the window is in the background, on or off\n"
+    "  D                the data counter on or off; Left/Right: an earlier or a later day\n"
+    "                   of the records, Home: today\n"
     "  F12              save a screenshot in the pictures folder's Screenshots\n"
     "  Ctrl+Q           quit, like End\n"
     "\n"
     "Files:\n"
     "  $XDG_CONFIG_HOME/forest-spring/settings.ini (default ~/.config/...): zoom, fullscreen,\n"
-    "                   volume, mute, legible, calm and mute in the background, kept whenever\n"
-    "                   a key changes one and read at the next start; an option above holds\n"
-    "                   for one run\n"
+    "                   volume, mute, legible, calm, mute in the background and the data\n"
+    "                   counter, kept whenever a key changes one and read at the next start;\n"
+    "                   an option above holds for one run\n"
     "  $XDG_STATE_HOME/forest-spring/records.sqlite3 (default ~/.local/state/...): the records\n"
     "                   of every session and jackpot, which the game keeps as it plays\n"
     "\n"
@@ -87,6 +90,8 @@ Options parseOptions(std::span<const std::string_view> args) {
             flag("calm");
         } else if (name == "--mute-in-background") {
             flag("mute_in_background");
+        } else if (name == "--data-counter") {
+            flag("data_counter");
         } else if (name == "--no-settings") {
             arg.flag();
             o.noSettings = true;

@@ -26,8 +26,9 @@ class RecordingCanvas final : public Canvas {
         Rect r;
     };
     std::vector<Call> calls;
+    Size area{ClientWidthPixels, ClientHeightPixels};
 
-    Size size() const override { return {ClientWidthPixels, ClientHeightPixels}; }
+    Size size() const override { return area; }
     void beginClip(const Rect& r) override { calls.push_back({"clip", -1, r}); }
     void endClip() override {}
     void fill(const Rect& r, Colour) override { calls.push_back({"fill", -1, r}); }
@@ -109,6 +110,62 @@ TEST_F(PainterTest, LegibleHalosReachOnePixelPastTheLabel) {
     // The reels' big captions keep none.
     for (const auto& c : canvas.calls)
         EXPECT_FALSE(c.what == "halo" && c.slot == GameForm::slot(Waku(0)));
+}
+
+// A day as the counter would show it, told apart by its spins.
+CounterDay dayOf(std::int64_t spins) {
+    CounterDay d;
+    d.summary.day = "2026-12-15";
+    d.summary.spins = spins;
+    return d;
+}
+
+TEST_F(PainterTest, TheCounterRepaintsItsPanelAloneAndOnlyWhenShown) {
+    // Hidden (no panel): its news costs nothing.
+    painter.counter().show(dayOf(1));
+    EXPECT_TRUE(painter.paint(form, buttons, canvas).empty());
+
+    View v = zoomedView(2);
+    v.panel = DataCounter::Width;
+    canvas.area = {(ClientWidthPixels + DataCounter::Width) * 2, ClientHeightPixels * 2};
+    painter.setView(v);
+    painter.paint(form, buttons, canvas);  // everything, the counter with it
+    canvas.calls.clear();
+    EXPECT_TRUE(painter.paint(form, buttons, canvas).empty());
+
+    painter.counter().show(dayOf(2));
+    const auto damage = painter.paint(form, buttons, canvas);
+    ASSERT_EQ(damage.size(), 1U);
+    EXPECT_EQ(damage[0],
+              (Rect{ClientWidthPixels * 2, 0, DataCounter::Width * 2, ClientHeightPixels * 2}));
+    // Nothing of the board under it is painted again.
+    for (const auto& c : canvas.calls) EXPECT_NE(c.what, "sprite");
+}
+
+TEST_F(PainterTest, CalmModeShowsTheCounterAtMostOnceAGapAndThenTheNewestDay) {
+    View v = zoomedView(1);
+    v.panel = DataCounter::Width;
+    canvas.area = {ClientWidthPixels + DataCounter::Width, ClientHeightPixels};
+    painter.setView(v);
+    painter.setCalm(true);
+    painter.counter().show(dayOf(1));
+    const Millis t0 = form.now();
+    ASSERT_FALSE(painter.paint(form, buttons, canvas).empty());
+
+    painter.counter().show(dayOf(2));
+    painter.counter().show(dayOf(3));
+    form.engine().advanceTo(t0 + DataCounter::CalmGap - 1);
+    form.clearChanges();
+    EXPECT_TRUE(painter.paint(form, buttons, canvas).empty());
+    EXPECT_EQ(painter.nextHeldChange(), t0 + DataCounter::CalmGap);
+
+    form.engine().advanceTo(t0 + DataCounter::CalmGap);
+    form.clearChanges();
+    canvas.calls.clear();
+    const auto damage = painter.paint(form, buttons, canvas);
+    ASSERT_EQ(damage.size(), 1U);
+    EXPECT_EQ(damage[0], v.panelRect());
+    EXPECT_FALSE(painter.nextHeldChange().has_value());
 }
 
 TEST(MergeDamage, OverlappingRectanglesBecomeOneAndEmptyOnesGo) {

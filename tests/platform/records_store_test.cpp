@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "machine/machine.h"
+#include "platform/counter_feed.h"
 #include "platform/records_db.h"
 #include "platform/records_keeper.h"
 #include "records/game_observer.h"
@@ -231,6 +232,64 @@ TEST_F(RecordsFile, TheRecordsPageListsTheSchemaAsItIs) {
         documented.insert(table + " " + column + " " + type);
     }
     EXPECT_EQ(documented, made);
+}
+
+// Polls until the feed's reads are answered.
+paint::CounterDay settled(CounterFeed& feed) {
+    for (int i = 0; i < 500 && feed.waiting(); ++i) {
+        feed.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    feed.poll();
+    return feed.day();
+}
+
+TEST_F(RecordsFile, TheCounterShowsTodayFromTheFileWithThePlayAndEarlierDaysWhenAskedFor) {
+    const std::string day = localDay(Epoch);
+    const std::string twoDaysLater = localDay(Epoch + 2 * 86'400'000);
+    RecordsKeeper keeper(file);
+    const Session tour = playTour(&keeper);
+
+    // Today: the tour from the file, then a session being played on top of it.
+    CounterFeed sameDay(&keeper, [&] { return day; });
+    EXPECT_EQ(settled(sameDay).summary, records::summarize(day, std::vector{tour}));
+    Session running;
+    running.day = day;
+    running.spins = 3;
+    running.points = -33;
+    sameDay.live(running);
+    ASSERT_TRUE(sameDay.poll());
+    const paint::CounterDay both = sameDay.day();
+    EXPECT_EQ(both.summary.spins, test::TourSpins + 3);
+    EXPECT_EQ(both.summary.spinsSinceLastJackpot, tour.spins - tour.jackpots.back().spin + 3);
+    EXPECT_EQ(both.summary.slump.back().points, tour.points - 33);
+    EXPECT_FALSE(both.earlier);
+
+    // Two days on: today is empty, ← reads the tour's day from the file.
+    CounterFeed later(&keeper, [&] { return twoDaysLater; });
+    paint::CounterDay shown = settled(later);
+    EXPECT_EQ(shown.summary.spins, 0);
+    EXPECT_TRUE(shown.earlier);
+    ASSERT_TRUE(later.back());
+    shown = settled(later);
+    EXPECT_EQ(shown.summary, records::summarize(day, std::vector{tour}));
+    EXPECT_EQ(shown.daysBack, 2);
+    EXPECT_TRUE(shown.later);
+    EXPECT_FALSE(later.back());
+    ASSERT_TRUE(later.home());
+    EXPECT_EQ(settled(later).summary.day, twoDaysLater);
+}
+
+TEST(CounterFeed, WithoutRecordsShowsThePlayAlone) {
+    CounterFeed feed(nullptr, [] { return std::string("2026-12-15"); });
+    EXPECT_FALSE(feed.waiting());
+    Session running;
+    running.day = "2026-12-15";
+    running.spins = 7;
+    feed.live(running);
+    feed.poll();
+    EXPECT_EQ(feed.day().summary.spins, 7);
+    EXPECT_FALSE(feed.back());
 }
 
 TEST_F(RecordsFile, TwoGamesAtOnceBothRecord) {

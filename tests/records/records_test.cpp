@@ -4,10 +4,13 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <tuple>
 
 #include "app/sim/simulator.h"
 #include "board/panel.h"
 #include "machine/machine.h"
+#include "records/day_browser.h"
 #include "records/day_summary.h"
 #include "records/export.h"
 #include "records/game_observer.h"
@@ -256,6 +259,71 @@ TEST(Export, JsonHoldsEverySessionWithItsJackpotsAndCsvOneRowPerJackpot) {
     const std::string csv = exportCsv(sessions);
     const auto rows = std::count(csv.begin(), csv.end(), '\n');
     EXPECT_EQ(static_cast<std::size_t>(rows), 1 + run.sink.ends[0].jackpots.size() + 1);
+}
+
+}  // namespace
+}  // namespace forest::records
+
+namespace forest::records {
+namespace {
+
+TEST(DayBrowser, ArrowsWalkTheKeptDaysAndHomeComesBackToToday) {
+    DayBrowser b;
+    b.setDays({"2026-12-10", "2026-12-14", "2026-12-01", "2026-12-14", "2026-12-15"}, "2026-12-15");
+    EXPECT_TRUE(b.onToday());
+    EXPECT_FALSE(b.forward());
+    EXPECT_FALSE(b.later());
+    struct Step {
+        char key;  // < > h
+        bool moved;
+        const char* shown;
+        int daysBack;
+        bool earlier, later;
+    };
+    const Step steps[] = {
+        {'<', true, "2026-12-14", 1, true, true},   {'<', true, "2026-12-10", 5, true, true},
+        {'<', true, "2026-12-01", 14, false, true}, {'<', false, "2026-12-01", 14, false, true},
+        {'>', true, "2026-12-10", 5, true, true},   {'h', true, "2026-12-15", 0, true, false},
+        {'h', false, "2026-12-15", 0, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(1, s.key) + " to " + s.shown);
+        const bool moved = s.key == '<' ? b.back() : s.key == '>' ? b.forward() : b.home();
+        EXPECT_EQ(moved, s.moved);
+        EXPECT_EQ(b.shown(), s.shown);
+        EXPECT_EQ(b.daysBack(), s.daysBack);
+        EXPECT_EQ(b.earlier(), s.earlier);
+        EXPECT_EQ(b.later(), s.later);
+    }
+}
+
+TEST(DayBrowser, MidnightMovesTodayOnForThoseLookingAtItOnly) {
+    DayBrowser watching, browsing;
+    watching.setDays({"2026-12-14"}, "2026-12-15");
+    browsing.setDays({"2026-12-14"}, "2026-12-15");
+    browsing.back();
+    watching.setToday("2026-12-16");
+    browsing.setToday("2026-12-16");
+    EXPECT_EQ(watching.shown(), "2026-12-16");
+    EXPECT_EQ(browsing.shown(), "2026-12-14");
+    EXPECT_EQ(browsing.daysBack(), 2);
+    // The day that just ended is one to go back to.
+    EXPECT_TRUE(watching.back());
+    EXPECT_EQ(watching.shown(), "2026-12-15");
+}
+
+TEST(DaysBetween, CountsCalendarDaysAcrossMonthsYearsAndLeapDays) {
+    const std::tuple<const char*, const char*, std::optional<int>> cases[] = {
+        {"2026-12-15", "2026-12-15", 0},  {"2026-12-14", "2026-12-15", 1},
+        {"2025-12-31", "2026-01-01", 1},  {"2024-02-28", "2024-03-01", 2},
+        {"2023-02-28", "2023-03-01", 1},  {"2026-12-15", "2026-11-15", -30},
+        {"2026-13-01", "2026-12-15", {}}, {"2026-12-1", "2026-12-15", {}},
+        {"", "2026-12-15", {}},           {"2026-12-15", "20261215xx", {}},
+    };
+    for (const auto& [from, to, want] : cases) {
+        SCOPED_TRACE(std::string(from) + " → " + to);
+        EXPECT_EQ(daysBetween(from, to), want);
+    }
 }
 
 }  // namespace
