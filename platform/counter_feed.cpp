@@ -78,10 +78,15 @@ bool CounterFeed::poll() {
         // Browsed on while it was read: read the day now shown.
         readDay();
     }
-    // Past midnight, today is a new day; the session being played stays on its own.
-    if (const std::string now = todayOf_(); now != browser_.today()) {
-        browser_.setToday(now);
-        changed_ = true;
+    // Past midnight, today is a new day; the session being played stays on its own. The
+    // loop comes by often: the date is looked at once a second.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastDayCheck_ >= std::chrono::seconds(1)) {
+        lastDayCheck_ = now;
+        if (const std::string day = todayOf_(); day != browser_.today()) {
+            browser_.setToday(day);
+            changed_ = true;
+        }
     }
     return std::exchange(changed_, false);
 }

@@ -2,6 +2,7 @@
 // What the data counter shows on the desktop: today from the records and the session being
 // played, and earlier days read from the records when the player browses to them. Reads run
 // on the records keeper's thread; the loop polls for their answers and never waits on one.
+#include <chrono>
 #include <functional>
 #include <future>
 #include <optional>
@@ -51,6 +52,7 @@ class CounterFeed {
     std::string dayReading_;
     std::future<std::vector<std::string>> daysRead_;
     bool changed_ = true;
+    std::chrono::steady_clock::time_point lastDayCheck_{};
 };
 
 }  // namespace forest

@@ -1,7 +1,7 @@
 // The game with a forced opening, started at launch: for screenshots and cost measurements.
 //   forest-spring-demo --scenario super-group|super-ion|spinning [--seed N] [--quit-after MS]
 //                      [--report-first-frame] [--phases] [--frames] [--zoom N] [--fullscreen]
-//                      [--legible] [--calm] [--records]
+//                      [--legible] [--calm] [--records] [--data-counter]
 // --records keeps the records as the game does (under XDG_STATE_HOME), for the tests.
 #include <time.h>
 #include <unistd.h>
@@ -39,6 +39,7 @@ struct Options {
     bool legible = false;
     bool calm = false;
     bool records = false;
+    bool dataCounter = false;
 };
 
 // Prints when each stage of a round begins, so that a measurement can follow the round; and,
@@ -90,7 +91,7 @@ class PhasePrinter final : public Observer, GameEvents {
     std::fprintf(stderr,
                  "usage: forest-spring-demo --scenario super-group|super-ion|spinning [--seed N] "
                  "[--quit-after MS] [--report-first-frame] [--phases] [--frames] [--zoom N] "
-                 "[--fullscreen] [--legible] [--calm] [--records]\n");
+                 "[--fullscreen] [--legible] [--calm] [--records] [--data-counter]\n");
     std::exit(2);
 }
 
@@ -123,6 +124,8 @@ Options parse(int argc, char** argv) {
                     o.calm = true;
                 } else if (name == "--records") {
                     o.records = true;
+                } else if (name == "--data-counter") {
+                    o.dataCounter = true;
                 } else if (name == "--report-first-frame") {
                     o.reportFirstFrame = true;
                 } else {
@@ -182,6 +185,7 @@ int play(const Options& o, std::chrono::steady_clock::time_point mainEntered) {
     setup.settings.set("fullscreen", o.window.fullscreen);
     setup.settings.set("legible", o.legible);
     setup.settings.set("calm", o.calm);
+    setup.settings.set("data_counter", o.dataCounter);
     if (o.records) setup.records = recordsPath();
     Game game(setup);
     GameForm& form = game.form();
