@@ -104,7 +104,9 @@ std::int64_t roundBound(std::int64_t v, std::int64_t least) {
 }
 
 std::string signedNumber(std::int64_t v) {
-    return (v > 0 ? "+" : "") + std::to_string(v);
+    std::string out = v > 0 ? "+" : "";
+    out += std::to_string(v);
+    return out;
 }
 
 // "12/15" of "2026-12-15".
