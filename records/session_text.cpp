@@ -59,16 +59,36 @@ std::optional<Jackpot> jackpotFrom(std::string_view text) {
 }  // namespace
 
 std::string sessionText(const Session& s) {
-    std::string out = std::string(Tag) + ' ' + std::string(Version) + ' ' + std::to_string(s.id) +
-                      ' ' + s.day + ' ' + std::to_string(s.started) + ' ' +
-                      (s.ended ? std::to_string(*s.ended) : "-") + ' ' + std::to_string(s.updated) +
-                      ' ' + std::to_string(s.spins) + ' ' + std::to_string(s.points) + ' ' +
-                      std::to_string(s.jackpots.size());
+    // Field by field: the page's module carries this, and every byte of it loads before the
+    // first board.
+    std::string out(Tag);
+    const auto put = [&out](char before, std::string_view v) {
+        out += before;
+        out += v;
+    };
+    const auto num = [&put](char before, std::int64_t v) { put(before, std::to_string(v)); };
+    put(' ', Version);
+    num(' ', s.id);
+    put(' ', s.day);
+    num(' ', s.started);
+    if (s.ended) {
+        num(' ', *s.ended);
+    } else {
+        put(' ', "-");
+    }
+    num(' ', s.updated);
+    num(' ', s.spins);
+    num(' ', s.points);
+    num(' ', static_cast<std::int64_t>(s.jackpots.size()));
     for (const Jackpot& j : s.jackpots) {
-        out += ' ' + std::to_string(j.time) + ',' + std::to_string(j.spin) + ',' +
-               std::to_string(j.spinsSincePrevious) + ',' + std::string(modeName(j.modeBefore)) +
-               ',' + std::string(showName(j.show)) + ',' + std::string(noticeName(j.notice)) + ',' +
-               (j.reLottery ? '1' : '0') + ',' + (j.kakuhenAfter ? '1' : '0');
+        num(' ', j.time);
+        num(',', j.spin);
+        num(',', j.spinsSincePrevious);
+        put(',', modeName(j.modeBefore));
+        put(',', showName(j.show));
+        put(',', noticeName(j.notice));
+        put(',', j.reLottery ? "1" : "0");
+        put(',', j.kakuhenAfter ? "1" : "0");
     }
     return out;
 }

@@ -17,6 +17,7 @@ int rgb(forest::Colour c) {
 }
 
 // clang-format off
+EM_JS(void, jsUse, (int surface), { ForestPage.use(surface); });
 EM_JS(void, jsBeginClip, (int x, int y, int w, int h), { ForestPage.beginClip(x, y, w, h); });
 EM_JS(void, jsEndClip, (), { ForestPage.endClip(); });
 EM_JS(int, jsBackgroundSize, (int k), { return ForestPage.backgroundSize(k); });
@@ -41,23 +42,29 @@ EM_JS(int, jsInkBelow, (int slot, const char* s), { return ForestPage.inkBelow(s
 
 namespace forest::web {
 
-paint::Size WebCanvas::size() const {
-    return {ClientWidthPixels, ClientHeightPixels};
+// The board's surface is the script's own between calls: it goes back to it after painting
+// another.
+void WebCanvas::use() const {
+    if (surface_ != 0) jsUse(surface_);
 }
 
 void WebCanvas::beginClip(const paint::Rect& r) {
+    use();
     jsBeginClip(r.x, r.y, r.w, r.h);
 }
 
 void WebCanvas::endClip() {
+    use();
     jsEndClip();
 }
 
 void WebCanvas::fill(const paint::Rect& r, Colour c) {
+    use();
     if (!r.empty()) jsFill(r.x, r.y, r.w, r.h, rgb(c));
 }
 
 void WebCanvas::lamp(const paint::Rect& r, Colour fillColour, Colour border, int borderPixels) {
+    use();
     if (!r.empty()) jsLamp(r.x, r.y, r.w, r.h, rgb(fillColour), rgb(border), borderPixels);
 }
 
@@ -67,10 +74,12 @@ paint::Size WebCanvas::backgroundSize(int k) {
 }
 
 void WebCanvas::background(int k, const paint::Rect& picture, const paint::Rect& part) {
+    use();
     jsBackground(k, picture.x, picture.y, picture.w, picture.h, part.x, part.y, part.w, part.h);
 }
 
 void WebCanvas::sprite(int, PictureId picture, const paint::Rect& r, bool smooth) {
+    use();
     if (!r.empty()) jsSprite(static_cast<int>(picture), r.x, r.y, r.w, r.h, smooth ? 1 : 0);
 }
 
@@ -80,10 +89,12 @@ void WebCanvas::setFont(int slot, const FontSpec& font, int pixels) {
 }
 
 int WebCanvas::textWidth(int slot, std::string_view caption, Colour) {
+    use();
     return caption.empty() ? 0 : jsTextWidth(slot, std::string(caption).c_str());
 }
 
 int WebCanvas::inkBelowBaseline(int slot, std::string_view caption, Colour) {
+    use();
     return caption.empty() ? 0 : jsInkBelow(slot, std::string(caption).c_str());
 }
 

@@ -8,6 +8,7 @@
 #include "board/element_table.h"
 #include "board/services.h"
 #include "machine/buttons.h"
+#include "paint/data_counter.h"
 #include "paint/picture_files.h"
 #include "web/faces.h"
 
@@ -45,6 +46,8 @@ int code(Pointer p) {
 std::string factsJson() {
     std::string j = "{\"board\":{\"width\":" + std::to_string(ClientWidthPixels) +
                     ",\"height\":" + std::to_string(ClientHeightPixels) + "}";
+    j += ",\"counter\":{\"width\":" + std::to_string(paint::DataCounter::Width) +
+         ",\"height\":" + std::to_string(paint::DataCounter::Height) + "}";
     j += ",\"faceColour\":" + quoted(css(colour::Face));
     j += ",\"pictures\":[";
     const auto first = static_cast<int>(PictureId::Background0);
@@ -78,6 +81,14 @@ std::string factsJson() {
         if (!firstFont) j += ",";
         firstFont = false;
         j += quoted(f);
+    }
+    // The words the data counter sets: the page's fonts must carry them.
+    j += "],\"counterTexts\":[";
+    bool firstText = true;
+    for (std::string_view text : paint::CounterTexts) {
+        if (!firstText) j += ",";
+        firstText = false;
+        j += quoted(text);
     }
     j += "],\"keys\":{\"Tab\":" + std::to_string(code(Buttons::Key::Tab)) +
          ",\"Space\":" + std::to_string(code(Buttons::Key::Space)) +

@@ -4,15 +4,21 @@
 #include <utility>
 
 #include "machine/machine.h"
+#include "web/records.h"
 
 namespace forest::web {
 
-Game::Game(std::unique_ptr<RandomSource> random, std::string homePage, double pageNow)
+Game::Game(std::unique_ptr<RandomSource> random, std::string homePage, double pageNow,
+           records::RecordSink* sink, SessionChanged changed)
     : random_(std::move(random)),
       homePage_(std::move(homePage)),
-      form_(Machine(), Services{random_.get(), &sound_, &shell_, nullptr}),
+      recorder_(
+          sink, [](Millis) { return unixNow(); }, localDay),
+      form_(Machine(), Services{random_.get(), &sound_, &shell_, &watcher_}),
       origin_(pageNow) {
     form_.engine().setSleepIdlePolls(true);
+    watcher_.attach(form_);
+    if (changed) recorder_.onChange([this, changed] { changed(recorder_.session()); });
 }
 
 double Game::advance(double pageNow) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -7,16 +8,20 @@
 #include "board/game_form.h"
 #include "machine/buttons.h"
 #include "paint/board_painter.h"
+#include "records/game_observer.h"
 #include "web/canvas.h"
 #include "web/services.h"
 
 namespace forest::web {
 
-// One run of the machine on the page: the board, its buttons and the board painter. The page
-// drives it with its real clock (ms since the page started) and its input events.
+// One run of the machine on the page: the board, its buttons and the board painter, and the
+// recorder that watches it for the records. The page drives it with its real clock (ms since
+// the page started) and its input events.
 class Game {
   public:
-    Game(std::unique_ptr<RandomSource> random, std::string homePage, double pageNow);
+    using SessionChanged = std::function<void(const records::Session&)>;
+    Game(std::unique_ptr<RandomSource> random, std::string homePage, double pageNow,
+         records::RecordSink* sink, SessionChanged changed);
 
     // Runs the timers up to now, skipping missed periods as the desktop loop does (a tab
     // that was in the background neither bursts nor drifts). Returns when the next timer is
@@ -67,6 +72,8 @@ class Game {
     WebSound sound_;
     WebShell shell_;
     std::string homePage_;
+    records::Recorder recorder_;
+    records::GameObserver watcher_{recorder_, nullptr};
     GameForm form_;
     Buttons buttons_;
     paint::BoardPainter painter_;

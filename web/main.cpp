@@ -8,8 +8,10 @@
 #include <string>
 
 #include "board/random.h"
+#include "records/session_text.h"
 #include "web/facts.h"
 #include "web/game.h"
+#include "web/records.h"
 
 namespace {
 
@@ -19,6 +21,12 @@ using namespace forest::web;
 std::unique_ptr<Game> game;
 std::string answer;  // the last string handed to the script
 bool legible = false, calm = false;
+PageSink pageRecords;
+
+// The data counter (a module of its own, loaded after the first board) follows every change.
+// clang-format off
+EM_JS(void, jsSessionChanged, (const char* text), { ForestPage.sessionChanged(UTF8ToString(text)); });
+// clang-format on
 
 // The page sends the codes the facts give it (facts.cpp).
 Buttons::Key keyOf(int code) {
@@ -71,7 +79,10 @@ EMSCRIPTEN_KEEPALIVE void forest_new_game(double seed, const char* draws, double
         random = std::make_unique<SeededRandom>(s);
     }
     game.reset();  // its painter's fonts and the new one's are the same slots
-    game = std::make_unique<Game>(std::move(random), FOREST_HOME_PAGE, now);
+    game = std::make_unique<Game>(
+        std::move(random), FOREST_HOME_PAGE, now, &pageRecords, [](const records::Session& s) {
+            jsSessionChanged(records::sessionText(pageRecords.kept(s)).c_str());
+        });
     game->setLegible(legible);
     game->setCalm(calm);
 }
@@ -115,6 +126,17 @@ EMSCRIPTEN_KEEPALIVE int forest_paint() {
 
 EMSCRIPTEN_KEEPALIVE void forest_repaint_all() {
     if (game) game->repaintAll();
+}
+
+// Today's local date: the records of the page are read by it.
+EMSCRIPTEN_KEEPALIVE const char* forest_records_today() {
+    answer = localDay(unixNow());
+    return answer.c_str();
+}
+
+// Writes the spins and points not written yet (the page is hidden or closing).
+EMSCRIPTEN_KEEPALIVE void forest_records_flush() {
+    pageRecords.flush();
 }
 
 EMSCRIPTEN_KEEPALIVE void forest_pointer(int type, double now, int x, int y) {

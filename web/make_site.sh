@@ -11,8 +11,9 @@ pictures=$root/assets/pictures
 
 rm -rf "$site"
 mkdir -p "$site/pictures" "$site/sounds" "$site/fonts" "$site/licences" "$site/home"
-cp "$here/index.html" "$here/page.js" "$here/settings.js" "$here/app_shell.js" \
-  "$here/manifest.webmanifest" "$build/forest.js" "$build/forest.wasm" "$site/"
+cp "$here/index.html" "$here/page.js" "$here/settings.js" "$here/records.js" "$here/app_shell.js" \
+  "$here/manifest.webmanifest" "$build/forest.js" "$build/forest.wasm" "$build/forest-counter.js" \
+  "$build/forest-counter.wasm" "$site/"
 # The page's background, also the installed app's theme and splash colour.
 theme=$(sed -n 's/.*"theme_color": *"\(#[0-9a-f]*\)".*/\1/p' "$here/manifest.webmanifest")
 
@@ -60,19 +61,24 @@ done
 rm "$site/pictures/bird256.png"
 
 for f in $cue_files; do cp "$root/assets/sounds/$f" "$site/sounds/"; done
+fact counter-characters >"$site/fonts/.counter-characters"
 rm "$site/.facts.json"
 
 # Fonts: the four faces, cut down to the characters the board can show and renamed. The
-# brush face is only ever asked for in bold: its SemiBold serves, as on the desktop.
+# brush face is only ever asked for in bold: its SemiBold serves, as on the desktop. Beside
+# each, NAME-counter.woff2 with the data counter's words the board never shows: the page
+# loads those with the counter, after the first board.
 "$py" "$here/tools/characters.py" "$root" >"$site/fonts/.characters"
 font() { # source font-number output family
   "$py" "$here/tools/fonts.py" "$1" "$2" "$site/fonts/.characters" "$site/fonts/$3" "$4"
+  "$py" "$here/tools/fonts.py" "$1" "$2" "$site/fonts/.counter-characters" \
+    "$site/fonts/${3%.woff2}-counter.woff2" "$4"
 }
 font /usr/share/fonts/truetype/klee/KleeOne-SemiBold.ttf 0 kaisho-bold.woff2 "Forest Kaisho"
 font /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc 0 kakugo.woff2 "Forest Kakugo"
 font /usr/share/fonts/truetype/rocknroll/RocknRollOne-Regular.ttf 0 pop.woff2 "Forest Pop"
 font /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf 0 gothic.woff2 "Forest Gothic"
-rm "$site/fonts/.characters"
+rm "$site/fonts/.characters" "$site/fonts/.counter-characters"
 cp /usr/share/doc/fonts-klee/copyright "$site/licences/font-klee-one.txt"
 cp /usr/share/doc/fonts-noto-cjk/copyright "$site/licences/font-noto-sans-cjk.txt"
 cp /usr/share/doc/fonts-rocknroll/copyright "$site/licences/font-rocknroll-one.txt"

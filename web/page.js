@@ -10,8 +10,12 @@ const ForestPage = (() => {
   // What the game's own tables say: the board's size, the pictures by id, the cues, the
   // fonts, the key and pointer codes (web/facts.h). Read from the module once it is up.
   let facts = null, pictureById = new Map();
-  let canvas = null, ctx = null, board = null;
+  let canvas = null, ctx = null, board = null, boardCtx = null;
   let scale = 1;
+  // The data counter: its canvas, its module (loaded after the first board), whether it is
+  // shown, and the session being played as the board's module last told it.
+  let counterCanvas = null, counterCtx = null, C = null, counterShown = false, liveSession = "";
+  let counterTimer = 0;
   let timer = 0, frame = 0, overButton = false, soundArmed = false;
   // A map that forgets its least recently used entry past a bound: the counters keep making
   // new captions, and memory must not grow with the length of play.
@@ -63,8 +67,10 @@ const ForestPage = (() => {
     return img.decode().then(() => createImageBitmap(img));
   }
 
-  // --- Drawing, called from the module.
+  // --- Drawing, called from the modules.
   const page = {
+    // The surface the next calls draw on: 0 the board, 1 the data counter.
+    use(surface) { ctx = surface === 1 ? counterCtx : boardCtx; },
     beginClip(x, y, w, h) {
       ctx.save();
       ctx.beginPath();
@@ -292,9 +298,10 @@ const ForestPage = (() => {
   }
 
   function requestPaint() {
-    if (frame || !M._forest_needs_paint()) return;
+    if (frame || !(M._forest_needs_paint() || (C && C._forest_counter_needs_paint(performance.now())))) return;
     frame = requestAnimationFrame(() => {
       frame = 0;
+      paintCounter();
       if (M._forest_paint()) {
         stats.frames++;
         if (stats.frames === 1) {
@@ -305,6 +312,17 @@ const ForestPage = (() => {
         }
       }
     });
+  }
+
+  function paintCounter() {
+    if (!C) return;
+    C._forest_counter_paint(performance.now());
+    page.use(0);
+    // A change calm mode held back is painted when it may be.
+    if (counterTimer) clearTimeout(counterTimer);
+    const held = C._forest_counter_next_held();
+    counterTimer = held >= 0 ? setTimeout(() => { counterTimer = 0; requestPaint(); },
+                                          Math.max(0, held - performance.now())) : 0;
   }
 
   function afterChange() {
@@ -334,11 +352,34 @@ const ForestPage = (() => {
 
   // --- Layout: the board as large as fits the window, never larger than its own size,
   // at the device's pixel ratio so that it is sharp.
+  // The data counter stands beside the board where that leaves both larger than below it
+  // (a wide screen), below it otherwise (narrow or portrait); both at the board's scale.
   let laidOut = false, watchedRatio = 0;
   function layout() {
     const BoardWidth = facts.board.width, BoardHeight = facts.board.height;
+    const CounterWidth = facts.counter.width, CounterHeight = facts.counter.height;
     const dpr = window.devicePixelRatio || 1;
-    const fit = Math.min(1, window.innerWidth / BoardWidth, window.innerHeight / BoardHeight);
+    const W = window.innerWidth, H = window.innerHeight;
+    let fit = Math.min(1, W / BoardWidth, H / BoardHeight);
+    let below = false;
+    if (counterShown) {
+      const beside = Math.min(1, W / (BoardWidth + CounterWidth), H / BoardHeight);
+      const under = Math.min(1, W / BoardWidth, H / (BoardHeight + CounterHeight));
+      below = under > beside;
+      fit = Math.max(beside, under);
+      const cw = Math.round(CounterWidth * fit * dpr), ch = Math.round(CounterHeight * fit * dpr);
+      counterCanvas.style.width = `${CounterWidth * fit}px`;
+      counterCanvas.style.height = `${CounterHeight * fit}px`;
+      if (cw !== counterCanvas.width || ch !== counterCanvas.height) {
+        counterCanvas.width = cw;
+        counterCanvas.height = ch;
+        counterCtx.setTransform(cw / CounterWidth, 0, 0, ch / CounterHeight, 0, 0);
+        counterCtx.imageSmoothingQuality = "high";
+        if (C) C._forest_counter_repaint_all();
+      }
+    }
+    counterCanvas.hidden = !counterShown;
+    document.getElementById("stage").classList.toggle("below", below);
     canvas.style.width = `${BoardWidth * fit}px`;
     canvas.style.height = `${BoardHeight * fit}px`;
     const width = Math.round(BoardWidth * fit * dpr), height = Math.round(BoardHeight * fit * dpr);
@@ -348,11 +389,13 @@ const ForestPage = (() => {
       canvas.width = width;
       canvas.height = height;
       scale = width / BoardWidth;
-      ctx.setTransform(scale, 0, 0, height / BoardHeight, 0, 0);
-      ctx.imageSmoothingQuality = "high";
+      boardCtx.setTransform(scale, 0, 0, height / BoardHeight, 0, 0);
+      boardCtx.imageSmoothingQuality = "high";
       captions.clear();  // rendered for the old scale
       M._forest_repaint_all();
-      requestPaint();
+      if (C) C._forest_counter_repaint_all();
+    }
+    requestPaint();
     }
     // A move to a screen of another pixel ratio comes as no resize.
     if (dpr !== watchedRatio) {
@@ -372,12 +415,88 @@ const ForestPage = (() => {
   function setLegible(on) {
     M._forest_set_legible(on ? 1 : 0);
     M._forest_repaint_all();
+    counterModes();
     requestPaint();
   }
   function setCalm(on) {
     M._forest_set_calm(on ? 1 : 0);
     M._forest_repaint_all();  // off: what calm mode held back shows at once
+    counterModes();
     reschedule();
+  }
+  function counterModes() {
+    if (C) C._forest_counter_modes(M._forest_legible(), M._forest_calm());
+  }
+
+  // --- The data counter and the records.
+  function setCounter(on) {
+    counterShown = on;
+    if (C) C._forest_counter_show(on ? 1 : 0);
+    layout();
+  }
+
+  // The board's module tells each change of the session being played.
+  page.sessionChanged = (line) => {
+    liveSession = line;
+    if (C && C._forest_counter_live(line) === 1) requestPaint();
+  };
+
+  function readBad(bad) {
+    if (bad > 0) console.warn(`forest-spring: ${bad} stored sessions could not be read and are left out`);
+  }
+
+  // ←, →, Home: an earlier day is read from the store, then shown.
+  function counterKey(key) {
+    const day = C.ccall("forest_counter_key", "string", ["number"], [key]);
+    requestPaint();
+    if (!day) return;
+    ForestRecords.sessions(day).then((lines) => {
+      readBad(C.ccall("forest_counter_day", "number", ["string", "string"], [day, lines.join("\n")]));
+      requestPaint();
+    });
+  }
+
+  // Every session kept, as the desktop's --export-records FILE.json writes them.
+  async function exportRecords() {
+    M._forest_records_flush();
+    const lines = await ForestRecords.all();
+    const json = C.ccall("forest_records_export", "string", ["string"], [lines.join("\n")]);
+    const link = document.createElement("a");
+    link.download = "forest-spring-records.json";
+    link.href = URL.createObjectURL(new Blob([json], { type: "application/json" }));
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  // The counter's module and the glyphs of its words, which the board's fonts leave out;
+  // then the day's records.
+  async function loadCounter() {
+    // Each face of the page's style sheet has its counter's cut beside it (make_site.sh).
+    const chars = [...new Set(facts.counterTexts.join(""))].filter((c) => c.codePointAt(0) > 0x7f);
+    const range = chars.map((c) => "U+" + c.codePointAt(0).toString(16)).join(",");
+    const faces = [];
+    for (const sheet of document.styleSheets) {
+      for (const rule of sheet.cssRules) {
+        if (!(rule instanceof CSSFontFaceRule)) continue;
+        const family = rule.style.getPropertyValue("font-family").replace(/"/g, "");
+        const src = rule.style.getPropertyValue("src").replace(/\.woff2\b/, "-counter.woff2");
+        const face = new FontFace(family, src,
+                                  { weight: rule.style.getPropertyValue("font-weight") || "400", unicodeRange: range });
+        document.fonts.add(face);
+        faces.push(face.load());
+      }
+    }
+    const [module] = await Promise.all([createCounterModule(), ...faces]);
+    const today = M.ccall("forest_records_today", "string", [], []);
+    const [todays, days] = await Promise.all([ForestRecords.sessions(today), ForestRecords.days()]);
+    readBad(module.ccall("forest_counter_load", "number", ["string", "string", "string"],
+                         [today, todays.join("\n"), days.join("\n")]));
+    C = module;
+    if (liveSession) C._forest_counter_live(liveSession);  // ... which may be of another day
+    counterModes();
+    C._forest_counter_show(counterShown ? 1 : 0);
+    C._forest_counter_repaint_all();
+    requestPaint();
   }
 
   function listen() {
@@ -448,6 +567,25 @@ const ForestPage = (() => {
         if (!e.repeat) screenshot();
         return;
       }
+      // D shows and hides the data counter; ←, → and Home browse its days; E downloads the
+      // records as JSON.
+      if (plain && (e.key === "d" || e.key === "D")) {
+        if (!e.repeat) {
+          setCounter(!counterShown);
+          ForestSettings.change("data_counter", counterShown);
+        }
+        return;
+      }
+      if (plain && (e.key === "e" || e.key === "E")) {
+        if (!e.repeat && C) exportRecords();
+        return;
+      }
+      const browse = { ArrowLeft: 0, ArrowRight: 1, Home: 2 }[e.key];
+      if (!e.ctrlKey && !e.altKey && !e.metaKey && browse !== undefined && counterShown && C) {
+        e.preventDefault();
+        counterKey(browse);
+        return;
+      }
       const code = keyCode(e);
       if (code === undefined) return;
       e.preventDefault();  // Tab moves among the three buttons, as in the desktop window
@@ -467,9 +605,11 @@ const ForestPage = (() => {
     // Back from the background: catch up at once (missed periods are skipped, not replayed).
     document.addEventListener("visibilitychange", () => {
       page.sound.setHushed(document.hidden && ForestSettings.on("mute_in_background"));
+      if (document.hidden) M._forest_records_flush();
       if (!document.hidden && !M._forest_ended()) reschedule();
     });
     window.addEventListener("resize", layout);
+    window.addEventListener("pagehide", () => M._forest_records_flush());
     document.getElementById("again").addEventListener("click", () => {
       board.classList.remove("ended");
       document.body.dataset.state = "ready";
@@ -500,7 +640,10 @@ const ForestPage = (() => {
   async function boot() {
     board = document.getElementById("board");
     canvas = document.getElementById("canvas");
-    ctx = canvas.getContext("2d", { alpha: false });
+    ctx = boardCtx = canvas.getContext("2d", { alpha: false });
+    counterCanvas = document.getElementById("counter");
+    counterCtx = counterCanvas.getContext("2d", { alpha: false });
+    const records = ForestRecords.open();
     M = await createForestModule();
     facts = JSON.parse(M.UTF8ToString(M._forest_facts()));
     const pictures = facts.pictures;
@@ -513,6 +656,8 @@ const ForestPage = (() => {
         loadImage(served(p.file)).then((img) => { sprites[p.id] = img; })),
     ]);
     ForestSettings.load(M, params);
+    await records;
+    counterShown = ForestSettings.on("data_counter");
     page.sound.muted = ForestSettings.on("mute");
     page.sound.volume = ForestSettings.get("volume");
     document.getElementById("loading").remove();
@@ -530,6 +675,8 @@ const ForestPage = (() => {
   // other sceneries, and the cues for after Start. Then "forest-loaded" (app_shell.js).
   function loadTheRest() {
     page.sound.fetchAll();
+    const counter = loadScript("forest-counter.js").then(loadCounter)
+      .catch((e) => console.warn(`forest-spring: the data counter could not be loaded: ${e}`));
     const pictures = [];
     for (const p of facts.pictures.filter((q) => q.background > 0)) {
       const k = p.background;
@@ -541,8 +688,18 @@ const ForestPage = (() => {
         }
       }));
     }
-    Promise.allSettled([page.sound.fetched, ...pictures])
+    Promise.allSettled([page.sound.fetched, counter, ...pictures])
       .then(() => window.dispatchEvent(new Event("forest-loaded")));
+  }
+
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(`${src} did not load`));
+      document.head.appendChild(script);
+    });
   }
 
   page.boot = () => boot().catch((e) => {
@@ -559,6 +716,9 @@ const ForestPage = (() => {
   page.paintNow = () => { if (M) M._forest_paint(); };
   page.boardState = () => (M ? M.UTF8ToString(M._forest_board_state()) : "");
   page.boardNow = () => (M ? M._forest_board_now() : 0);
+  // The day the data counter shows (null before its module is in), and its canvas.
+  page.counterState = () => (C ? JSON.parse(C.UTF8ToString(C._forest_counter_state())) : null);
+  page.counterShown = () => counterShown;
   page.modes = () => (M ? { legible: M._forest_legible() === 1, calm: M._forest_calm() === 1 } : null);
   return page;
 })();

@@ -26,9 +26,11 @@ const ForestSettings = (() => {
     for (const line of problems.split("\n").filter(Boolean)) console.warn(`forest-spring: ${Key}:${line}`);
     keepAsBad = problems !== "";
     for (const [name, value] of params) {
-      // ?mute alone means on; ?mute-in-background is the setting mute_in_background.
+      // ?mute alone means on; ?mute-in-background is the setting mute_in_background; ?data
+      // is short for ?data-counter.
+      const key = name === "data" ? "data_counter" : name.replace(/-/g, "_");
       const problem = M.ccall("forest_settings_override", "string", ["string", "string"],
-                              [name.replace(/-/g, "_"), value === "" ? "true" : value]);
+                              [key, value === "" ? "true" : value]);
       if (problem) console.warn(`forest-spring: ?${name}: ${problem}`);
     }
   }

@@ -30,9 +30,10 @@ def faults_of(path: Path) -> list[str]:
 
 def main() -> int:
     fonts = sorted(Path(sys.argv[1], "fonts").glob("*.woff2"))
-    status = 0 if len(fonts) == 4 else 1
+    # Four faces, each also cut to the data counter's own words.
+    status = 0 if len(fonts) == 8 else 1
     if status:
-        print(f"FAIL expected 4 fonts, found {len(fonts)}")
+        print(f"FAIL expected 8 fonts, found {len(fonts)}")
     for path in fonts:
         faults = faults_of(path)
         for fault in faults:

@@ -4,6 +4,8 @@
   facts.py FACTS.json board       the board's width and height
   facts.py FACTS.json pictures    every picture's file, one a line, in id order
   facts.py FACTS.json cues        every cue's file, one a line
+  facts.py FACTS.json counter-characters  the characters of the data counter's words beyond
+                                          ASCII, which the board's fonts need not carry
 """
 import json
 import sys
@@ -17,6 +19,8 @@ def main(path, what):
         print("\n".join(p["file"] for p in facts["pictures"]))
     elif what == "cues":
         print("\n".join(facts["cues"]))
+    elif what == "counter-characters":
+        print("".join(sorted({c for t in facts["counterTexts"] for c in t if ord(c) > 0x7F})))
     else:
         sys.exit(__doc__)
 
