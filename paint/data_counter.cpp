@@ -24,10 +24,6 @@ constexpr std::array<FontSpec, DataCounter::SlotCount> Fonts{
 // Legible mode sets every text a little larger.
 constexpr int LegibleGrowth = 2;
 
-constexpr int slotOf(FontRole role) {
-    return DataCounter::FirstSlot + role;
-}
-
 constexpr std::string_view text(int i) {
     return CounterTexts[static_cast<std::size_t>(i)];
 }
