@@ -396,7 +396,6 @@ const ForestPage = (() => {
       if (C) C._forest_counter_repaint_all();
     }
     requestPaint();
-    }
     // A move to a screen of another pixel ratio comes as no resize.
     if (dpr !== watchedRatio) {
       watchedRatio = dpr;
@@ -435,64 +434,27 @@ const ForestPage = (() => {
     layout();
   }
 
+  // What the board's module writes before the store's script is in waits for it.
+  let unwritten = [];
+  page.put = (id, day, text) => {
+    if (unwritten) unwritten.push([id, day, text]);
+    else ForestRecords.put(id, day, text);
+  };
+  async function openRecords() {
+    await ForestRecords.open();
+    for (const row of unwritten) ForestRecords.put(...row);
+    unwritten = null;
+  }
+
   // The board's module tells each change of the session being played.
   page.sessionChanged = (line) => {
     liveSession = line;
-    if (C && C._forest_counter_live(line) === 1) requestPaint();
+    if (C && ForestCounter.live(line)) requestPaint();
   };
 
-  function readBad(bad) {
-    if (bad > 0) console.warn(`forest-spring: ${bad} stored sessions could not be read and are left out`);
-  }
-
-  // ←, →, Home: an earlier day is read from the store, then shown.
-  function counterKey(key) {
-    const day = C.ccall("forest_counter_key", "string", ["number"], [key]);
-    requestPaint();
-    if (!day) return;
-    ForestRecords.sessions(day).then((lines) => {
-      readBad(C.ccall("forest_counter_day", "number", ["string", "string"], [day, lines.join("\n")]));
-      requestPaint();
-    });
-  }
-
-  // Every session kept, as the desktop's --export-records FILE.json writes them.
-  async function exportRecords() {
-    M._forest_records_flush();
-    const lines = await ForestRecords.all();
-    const json = C.ccall("forest_records_export", "string", ["string"], [lines.join("\n")]);
-    const link = document.createElement("a");
-    link.download = "forest-spring-records.json";
-    link.href = URL.createObjectURL(new Blob([json], { type: "application/json" }));
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  }
-
-  // The counter's module and the glyphs of its words, which the board's fonts leave out;
-  // then the day's records.
+  // The counter's module (records.js loads it), then what it shows.
   async function loadCounter() {
-    // Each face of the page's style sheet has its counter's cut beside it (make_site.sh).
-    const chars = [...new Set(facts.counterTexts.join(""))].filter((c) => c.codePointAt(0) > 0x7f);
-    const range = chars.map((c) => "U+" + c.codePointAt(0).toString(16)).join(",");
-    const faces = [];
-    for (const sheet of document.styleSheets) {
-      for (const rule of sheet.cssRules) {
-        if (!(rule instanceof CSSFontFaceRule)) continue;
-        const family = rule.style.getPropertyValue("font-family").replace(/"/g, "");
-        const src = rule.style.getPropertyValue("src").replace(/\.woff2\b/, "-counter.woff2");
-        const face = new FontFace(family, src,
-                                  { weight: rule.style.getPropertyValue("font-weight") || "400", unicodeRange: range });
-        document.fonts.add(face);
-        faces.push(face.load());
-      }
-    }
-    const [module] = await Promise.all([createCounterModule(), ...faces]);
-    const today = M.ccall("forest_records_today", "string", [], []);
-    const [todays, days] = await Promise.all([ForestRecords.sessions(today), ForestRecords.days()]);
-    readBad(module.ccall("forest_counter_load", "number", ["string", "string", "string"],
-                         [today, todays.join("\n"), days.join("\n")]));
-    C = module;
-    if (liveSession) C._forest_counter_live(liveSession);  // ... which may be of another day
+    C = await ForestCounter.load(M, facts, () => liveSession);
     counterModes();
     C._forest_counter_show(counterShown ? 1 : 0);
     C._forest_counter_repaint_all();
@@ -577,13 +539,13 @@ const ForestPage = (() => {
         return;
       }
       if (plain && (e.key === "e" || e.key === "E")) {
-        if (!e.repeat && C) exportRecords();
+        if (!e.repeat && C) ForestCounter.exportRecords(M);
         return;
       }
       const browse = { ArrowLeft: 0, ArrowRight: 1, Home: 2 }[e.key];
       if (!e.ctrlKey && !e.altKey && !e.metaKey && browse !== undefined && counterShown && C) {
         e.preventDefault();
-        counterKey(browse);
+        ForestCounter.key(browse, requestPaint);
         return;
       }
       const code = keyCode(e);
@@ -643,7 +605,6 @@ const ForestPage = (() => {
     ctx = boardCtx = canvas.getContext("2d", { alpha: false });
     counterCanvas = document.getElementById("counter");
     counterCtx = counterCanvas.getContext("2d", { alpha: false });
-    const records = ForestRecords.open();
     M = await createForestModule();
     facts = JSON.parse(M.UTF8ToString(M._forest_facts()));
     const pictures = facts.pictures;
@@ -656,7 +617,6 @@ const ForestPage = (() => {
         loadImage(served(p.file)).then((img) => { sprites[p.id] = img; })),
     ]);
     ForestSettings.load(M, params);
-    await records;
     counterShown = ForestSettings.on("data_counter");
     page.sound.muted = ForestSettings.on("mute");
     page.sound.volume = ForestSettings.get("volume");
@@ -675,7 +635,8 @@ const ForestPage = (() => {
   // other sceneries, and the cues for after Start. Then "forest-loaded" (app_shell.js).
   function loadTheRest() {
     page.sound.fetchAll();
-    const counter = loadScript("forest-counter.js").then(loadCounter)
+    const counter = Promise.all([loadScript("records.js").then(openRecords), loadScript("forest-counter.js")])
+      .then(loadCounter)
       .catch((e) => console.warn(`forest-spring: the data counter could not be loaded: ${e}`));
     const pictures = [];
     for (const p of facts.pictures.filter((q) => q.background > 0)) {
@@ -713,7 +674,11 @@ const ForestPage = (() => {
   page.wasmBytes = () => (M ? M.HEAP8.length : 0);
   page.mostFirings = () => (M ? M._forest_most_firings() : 0);
   // Paints what changed at once, so that the canvas and boardState() tell the same moment.
-  page.paintNow = () => { if (M) M._forest_paint(); };
+  page.paintNow = () => {
+    if (!M) return;
+    paintCounter();
+    M._forest_paint();
+  };
   page.boardState = () => (M ? M.UTF8ToString(M._forest_board_state()) : "");
   page.boardNow = () => (M ? M._forest_board_now() : 0);
   // The day the data counter shows (null before its module is in), and its canvas.

@@ -14,7 +14,7 @@ namespace {
 EM_JS(double, jsDateNow, (), { return Date.now(); });
 EM_JS(double, jsOffsetMinutes, (double t), { return new Date(t).getTimezoneOffset(); });
 EM_JS(void, jsPut, (double id, const char* day, const char* text), {
-    ForestRecords.put(id, UTF8ToString(day), UTF8ToString(text));
+    ForestPage.put(id, UTF8ToString(day), UTF8ToString(text));
 });
 // clang-format on
 
