@@ -613,8 +613,6 @@ const ForestPage = (() => {
     await Promise.all([
       loadImage(served(first.file)).then((img) => { backgrounds[0] = img; }),
       ...facts.fonts.map((f) => document.fonts.load(f, "森")),
-      ...pictures.filter((p) => p.background === undefined).map((p) =>
-        loadImage(served(p.file)).then((img) => { sprites[p.id] = img; })),
     ]);
     ForestSettings.load(M, params);
     counterShown = ForestSettings.on("data_counter");
@@ -632,9 +630,17 @@ const ForestPage = (() => {
   }
 
   // The rest is needed only later, so it is asked for once the first board is painted: the
-  // other sceneries, and the cues for after Start. Then "forest-loaded" (app_shell.js).
+  // sprites, the other sceneries, the data counter, and the cues for after Start. Then
+  // "forest-loaded" (app_shell.js).
   function loadTheRest() {
     page.sound.fetchAll();
+    // The sprites fly in only in a reach, after Start: the board is painted again once they
+    // are in, should one stand on it by then.
+    const spritesIn = Promise.all(facts.pictures.filter((p) => p.background === undefined).map((p) =>
+      loadImage(served(p.file)).then((img) => { sprites[p.id] = img; }))).then(() => {
+      M._forest_repaint_all();
+      requestPaint();
+    });
     const counter = Promise.all([loadScript("records.js").then(openRecords), loadScript("forest-counter.js")])
       .then(loadCounter)
       .catch((e) => console.warn(`forest-spring: the data counter could not be loaded: ${e}`));
@@ -649,7 +655,7 @@ const ForestPage = (() => {
         }
       }));
     }
-    Promise.allSettled([page.sound.fetched, counter, ...pictures])
+    Promise.allSettled([page.sound.fetched, spritesIn, counter, ...pictures])
       .then(() => window.dispatchEvent(new Event("forest-loaded")));
   }
 
