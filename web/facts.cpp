@@ -47,7 +47,8 @@ std::string factsJson() {
     std::string j = "{\"board\":{\"width\":" + std::to_string(ClientWidthPixels) +
                     ",\"height\":" + std::to_string(ClientHeightPixels) + "}";
     j += ",\"counter\":{\"width\":" + std::to_string(paint::DataCounter::Width) +
-         ",\"height\":" + std::to_string(paint::DataCounter::Height) + "}";
+         ",\"height\":" + std::to_string(paint::DataCounter::Height) +
+         ",\"firstSlot\":" + std::to_string(paint::DataCounter::FirstSlot) + "}";
     j += ",\"faceColour\":" + quoted(css(colour::Face));
     j += ",\"pictures\":[";
     const auto first = static_cast<int>(PictureId::Background0);

@@ -123,8 +123,11 @@ const ForestPage = (() => {
       ctx.drawImage(img, x, y, w, h);
       ctx.imageSmoothingEnabled = true;
     },
+    // The counter's slots look in its own cut of the face first (records.js), the board's
+    // never: a face still loading must not change how a caption of the board looks.
     defineFont(slot, family, px, bold, italic) {
-      fonts[slot] = `${italic ? "italic " : ""}${bold ? "700 " : "400 "}${px}px "${family}", sans-serif`;
+      const cut = slot >= facts.counter.firstSlot ? `"${family} Counter", ` : "";
+      fonts[slot] = `${italic ? "italic " : ""}${bold ? "700 " : "400 "}${px}px ${cut}"${family}", sans-serif`;
     },
     text(slot, s, c, x, y) {
       if (!fonts[slot]) return;

@@ -154,7 +154,8 @@ const ForestCounter = (() => {
   // The module, the glyphs of the counter's words (which the board's fonts leave out) and the
   // day's records; `live` tells the session being played by then.
   async function load(M, facts, live) {
-    // Each face of the page's style sheet has its counter's cut beside it (make_site.sh).
+    // Each face of the page's style sheet has its counter's cut beside it (make_site.sh), a
+    // family of its own that only the counter's fonts name.
     const chars = [...new Set(facts.counterTexts.join(""))].filter((c) => c.codePointAt(0) > 0x7f);
     const range = chars.map((c) => "U+" + c.codePointAt(0).toString(16)).join(",");
     const faces = [];
@@ -164,7 +165,7 @@ const ForestCounter = (() => {
         const family = rule.style.getPropertyValue("font-family").replace(/"/g, "");
         const src = rule.style.getPropertyValue("src").replace(/\.woff2\b/, "-counter.woff2");
         const weight = rule.style.getPropertyValue("font-weight") || "400";
-        const face = new FontFace(family, src, { weight, unicodeRange: range });
+        const face = new FontFace(family + " Counter", src, { weight, unicodeRange: range });
         document.fonts.add(face);
         faces.push(face.load());
       }
