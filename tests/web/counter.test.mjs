@@ -17,7 +17,7 @@ const shots = process.env.SHOTS;
 const SuperGroupDraws = [6.5 / 14, 1.5 / 12, 0.5 / 9, 1.5 / 15, 9.5 / 20].join(",");
 const Day = 86400000;
 
-async function open(context, query, { daysAgo = 0 } = {}) {
+async function open(context, query, { daysAgo = 0, broken = null } = {}) {
   const page = await context.newPage();
   const errors = [], warnings = [];
   page.on("pageerror", (e) => errors.push(e.message));
@@ -31,6 +31,13 @@ async function open(context, query, { daysAgo = 0 } = {}) {
       const now = Date.now;
       Date.now = () => now() - shift;
     }, daysAgo * Day);
+  }
+  // Storage that fails as a private window or a full disk makes it fail.
+  if (broken) {
+    await page.evaluateOnNewDocument((local) => {
+      indexedDB.open = () => { throw new DOMException("not in this window", "InvalidStateError"); };
+      if (local) Storage.prototype.setItem = () => { throw new DOMException("full", "QuotaExceededError"); };
+    }, broken === "both");
   }
   await page.goto(server.url + query);
   await page.waitForFunction(() => ForestPage.counterState() !== null, { timeout: 30000 });
@@ -139,6 +146,20 @@ describe("the data counter in the page", { timeout: 300000 }, () => {
     assert.equal(await today.evaluate(() => ForestPage.counterShown()), false);
     assert.deepEqual([today.errors, today.warnings], [[], []]);
     await context.close();
+  });
+
+  test("without IndexedDB the records go to localStorage; without either, one warning and play goes on", async () => {
+    for (const [broken, kept, warnings] of [["indexedDB", 1, 0], ["both", 0, 1]]) {
+      const context = await chromium.browser.createBrowserContext();
+      const page = await open(context, "?data", { broken });
+      await page.keyboard.press("Enter");  // Start: the session is written at once
+      await waitState(page, () => ForestPage.counterState().spins >= 1);
+      const keys = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("forest-spring/session/")));
+      assert.equal(keys.length, kept, `${broken}: ${keys}`);
+      assert.equal(page.warnings.length, warnings, `${broken}: ${page.warnings}`);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    }
   });
 
   test("the counter stands beside the board on a wide screen and below it on a narrow one", async () => {
