@@ -28,10 +28,6 @@ set_target_properties(forest-facts PROPERTIES SUFFIX ".js")
 target_link_options(forest-facts PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
 add_dependencies(forest-spring-web forest-facts)
 
-# The records' code is small rather than fast: the board's module carries some of it, and
-# every byte of that loads before the first board.
-target_compile_options(forest_records PRIVATE -Os)
-
 # The data counter: a module of its own, which the page loads after the first board.
 add_executable(forest-counter-web
   ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp
