@@ -171,6 +171,14 @@ try {
   await page.mouse.click(652 + 22 + 158, 164 + 12 + 40);
   await sleep(3000);
   const playingFps = await cpuOver(page, cdp, "while playing", cpuSeconds);
+  // The same play with the data counter shown (D, to the board's canvas, which has the focus).
+  await page.keyboard.press("d");
+  const shown = await page.waitForFunction(
+    () => ForestPage.counterShown() && !document.getElementById("counter").hidden &&
+      ForestPage.counterState() !== null, { timeout: 30000 }).then(() => true, () => false);
+  await sleep(2000);
+  if (shown) await cpuOver(page, cdp, "while playing, the data counter shown", cpuSeconds);
+  else console.log("the data counter did not show: no measure with it");
 
   // 3. The JS heap over a long play, after a collection at each sample.
   const heap = async () => {
