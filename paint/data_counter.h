@@ -8,7 +8,7 @@
 #include "board/timer_engine.h"
 #include "paint/primitives.h"
 #include "paint/view.h"
-#include "records/day_summary.h"
+#include "records/counter_days.h"
 
 namespace forest::paint {
 
@@ -31,14 +31,8 @@ inline constexpr Colour LegibleDim = 0x909090;
 inline constexpr Colour ZeroLine = 0x909090;
 }  // namespace lamp_colour
 
-// The day the data counter shows, and where the player may go from it.
-struct CounterDay {
-    records::DaySummary summary;  // summary.day is the date, YYYY-MM-DD
-    int daysBack = 0;             // 0: today; 1: the day before; ...
-    bool earlier = false;         // a day with records before it (←)
-    bool later = false;           // a day after it (→)
-    bool operator==(const CounterDay&) const = default;
-};
+// The day the data counter shows (records/counter_days.h says which).
+using records::CounterDay;
 
 // The data counter a hall puts beside each machine, drawn in the style of its lamp: LED
 // digits and a dot graph on a black face. Its own pixels are Width × Height, placed by a

@@ -1,18 +1,16 @@
 #pragma once
-// What the data counter shows on the desktop: today from the records and the session being
-// played, and earlier days read from the records when the player browses to them. Reads run
-// on the records keeper's thread; the loop polls for their answers and never waits on one.
+// What the data counter shows on the desktop: the counter's days (records/counter_days.h) fed
+// from the records file. Reads run on the records keeper's thread; the loop polls for their
+// answers and never waits on one.
 #include <chrono>
 #include <functional>
 #include <future>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "paint/data_counter.h"
 #include "platform/records_keeper.h"
-#include "records/day_browser.h"
-#include "records/day_summary.h"
+#include "records/counter_days.h"
 
 namespace forest {
 
@@ -27,27 +25,24 @@ class CounterFeed {
     // The session being played changed.
     void live(const records::Session& running);
     // ←, →, Home: whether the day shown changed.
-    bool back();
-    bool forward();
-    bool home();
+    bool back() { return moved(days_.back()); }
+    bool forward() { return moved(days_.forward()); }
+    bool home() { return moved(days_.home()); }
     // Takes the answers of finished reads, and notices a new day; whether what the counter
     // shows changed since the last call.
     bool poll();
     // A read is under way: poll again soon.
     bool waiting() const { return todayRead_.valid() || daysRead_.valid() || dayRead_.valid(); }
-    paint::CounterDay day();
+    paint::CounterDay day() { return days_.day(); }
 
   private:
-    void readDay();
+    bool moved(bool changed);
+    // Asks the file for the earlier day on show, unless it is being read.
+    void readShownDay();
 
     RecordsKeeper* keeper_;
     Today todayOf_;
-    records::Today today_;
-    records::DayBrowser browser_;
-    std::optional<records::Session> running_;
-    // The earlier day on show, once read.
-    std::string earlierDay_;
-    records::DaySummary earlier_;
+    records::CounterDays days_;
     std::future<std::vector<records::Session>> todayRead_, dayRead_;
     std::string dayReading_;
     std::future<std::vector<std::string>> daysRead_;

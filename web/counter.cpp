@@ -16,53 +16,30 @@ void PageCounter::setLegible(bool on) {
 
 void PageCounter::load(const std::string& today, std::vector<records::Session> todays,
                        std::vector<std::string> days) {
-    stored_ = std::move(todays);
-    live_.reset();
-    today_.load(today, stored_);
-    browser_.setDays(std::move(days), today);
+    days_ = records::CounterDays(today);
+    days_.storedToday(std::move(todays));
+    days_.storedDays(std::move(days));
     showShownDay();
 }
 
 void PageCounter::live(const records::Session& s) {
-    if (s.day != today_.day()) {
-        // Past midnight: the day before is one of the earlier days now.
-        stored_.clear();
-        browser_.setToday(s.day);
-        today_.load(s.day, stored_);
-        live_.reset();
-    }
-    if (live_ && live_->started != s.started) {
-        // The next game of the day: the one before is kept with the day's others.
-        stored_.push_back(*live_);
-        today_.load(s.day, stored_);
-    }
-    live_ = s;
-    today_.live(s);
-    if (browser_.onToday()) showShownDay();
+    days_.live(s);
+    showShownDay();
 }
 
 bool PageCounter::moved(bool changed) {
-    if (changed) {
-        earlier_ = records::summarize(browser_.shown(), {});
-        showShownDay();
-    }
+    if (changed) showShownDay();
     return changed;
 }
 
 void PageCounter::earlierDay(const std::string& day,
                              const std::vector<records::Session>& sessions) {
-    if (day != browser_.shown() || browser_.onToday()) return;
-    earlier_ = records::summarize(day, sessions);
+    days_.earlierDay(day, sessions);
     showShownDay();
 }
 
 void PageCounter::showShownDay() {
-    paint::CounterDay d;
-    d.summary = browser_.onToday() ? today_.summary() : earlier_;
-    d.daysBack = browser_.daysBack();
-    d.earlier = browser_.earlier();
-    d.later = browser_.later();
-    painter_.show(std::move(d));
+    painter_.show(days_.day());
 }
 
 bool PageCounter::needsPaint(double now) const {

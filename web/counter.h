@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "paint/data_counter.h"
-#include "records/day_browser.h"
-#include "records/day_summary.h"
+#include "records/counter_days.h"
 #include "web/canvas.h"
 
 namespace forest::web {
 
-// The data counter on its own canvas beside or below the board: today from the stored
-// sessions and the one being played, earlier days as the page's store reads them.
+// The data counter on its own canvas beside or below the board: the counter's days
+// (records/counter_days.h) fed from the page's store.
 class PageCounter {
   public:
     void setShown(bool on);
@@ -25,10 +24,11 @@ class PageCounter {
     // The session being played changed.
     void live(const records::Session& s);
     // ←, →, Home: whether the day shown changed.
-    bool back() { return moved(browser_.back()); }
-    bool forward() { return moved(browser_.forward()); }
-    bool home() { return moved(browser_.home()); }
-    const records::DayBrowser& browser() const { return browser_; }
+    bool back() { return moved(days_.back()); }
+    bool forward() { return moved(days_.forward()); }
+    bool home() { return moved(days_.home()); }
+    // The earlier day the store must read now, if any.
+    std::optional<std::string> toRead() const { return days_.toRead(); }
     // An earlier day's sessions, read from the store after ← or →; ignored if the player has
     // moved on since.
     void earlierDay(const std::string& day, const std::vector<records::Session>& sessions);
@@ -47,11 +47,7 @@ class PageCounter {
 
     paint::DataCounter painter_;
     WebCanvas canvas_{1, {paint::DataCounter::Width, paint::DataCounter::Height}};
-    records::Today today_;
-    records::DayBrowser browser_;
-    std::vector<records::Session> stored_;  // today's, without the live one
-    std::optional<records::Session> live_;
-    records::DaySummary earlier_;  // the earlier day shown, once read
+    records::CounterDays days_{""};
     bool shown_ = false;
     bool full_ = true;
 };

@@ -104,8 +104,14 @@ EMSCRIPTEN_KEEPALIVE void forest_counter_modes(int legible, int calm) {
 
 // ← (0), → (1), Home (2): the earlier day the store must read now, or empty.
 EMSCRIPTEN_KEEPALIVE const char* forest_counter_key(int key) {
-    const bool moved = key == 0 ? counter.back() : key == 1 ? counter.forward() : counter.home();
-    answer = moved && !counter.browser().onToday() ? counter.browser().shown() : "";
+    if (key == 0) {
+        counter.back();
+    } else if (key == 1) {
+        counter.forward();
+    } else {
+        counter.home();
+    }
+    answer = counter.toRead().value_or("");
     return answer.c_str();
 }
 

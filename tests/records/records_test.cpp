@@ -10,6 +10,7 @@
 #include "app/sim/simulator.h"
 #include "board/panel.h"
 #include "machine/machine.h"
+#include "records/counter_days.h"
 #include "records/day_browser.h"
 #include "records/day_summary.h"
 #include "records/export.h"
@@ -324,6 +325,81 @@ TEST(DaysBetween, CountsCalendarDaysAcrossMonthsYearsAndLeapDays) {
         SCOPED_TRACE(std::string(from) + " → " + to);
         EXPECT_EQ(daysBetween(from, to), want);
     }
+}
+
+}  // namespace
+}  // namespace forest::records
+
+namespace forest::records {
+namespace {
+
+Session sessionOn(const std::string& day, UnixMillis started, std::int64_t spins) {
+    Session s;
+    s.day = day;
+    s.started = started;
+    s.spins = spins;
+    s.points = -11 * spins;
+    return s;
+}
+
+TEST(CounterDays, TodayIsTheStoredSessionsWithThePlayOnTopCountedOnce) {
+    CounterDays days("2026-12-15");
+    const Session morning = sessionOn("2026-12-15", 1000, 40);
+    Session playing = sessionOn("2026-12-15", 2000, 5);
+    days.live(playing);
+    // The store's answer came after Start and holds the session being played already.
+    days.storedToday({morning, playing});
+    EXPECT_EQ(days.day().summary.spins, 45);
+    playing.spins = 6;
+    days.live(playing);
+    EXPECT_EQ(days.day().summary.spins, 46);
+    // Another game the same day: the one before stays with the day.
+    days.live(sessionOn("2026-12-15", 3000, 1));
+    EXPECT_EQ(days.day().summary.spins, 47);
+    EXPECT_EQ(days.day().daysBack, 0);
+}
+
+TEST(CounterDays, AnEarlierDayIsReadWhenShownAndOnlyItsOwnAnswerCounts) {
+    CounterDays days("2026-12-15");
+    days.storedDays({"2026-12-10", "2026-12-14"});
+    EXPECT_FALSE(days.toRead());
+    ASSERT_TRUE(days.back());
+    EXPECT_EQ(days.toRead(), "2026-12-14");
+    EXPECT_EQ(days.day().summary.spins, 0);                           // not read yet
+    days.earlierDay("2026-12-10", {sessionOn("2026-12-10", 1, 99)});  // a late answer
+    EXPECT_EQ(days.day().summary.spins, 0);
+    days.earlierDay("2026-12-14", {sessionOn("2026-12-14", 1, 30)});
+    EXPECT_FALSE(days.toRead());
+    EXPECT_EQ(days.day().summary.spins, 30);
+    EXPECT_EQ(days.day().daysBack, 1);
+    // Gone and back: read again, the store may hold more by then.
+    ASSERT_TRUE(days.home());
+    EXPECT_FALSE(days.toRead());
+    ASSERT_TRUE(days.back());
+    EXPECT_EQ(days.toRead(), "2026-12-14");
+}
+
+TEST(CounterDays, PastMidnightTodayIsTheNewDayAndTheOldOneIsBehindIt) {
+    CounterDays days("2026-12-15");
+    days.storedToday({sessionOn("2026-12-15", 1000, 40)});
+    Session playing = sessionOn("2026-12-15", 2000, 5);
+    days.live(playing);
+    days.setToday("2026-12-16");
+    EXPECT_EQ(days.day().summary.day, "2026-12-16");
+    EXPECT_EQ(days.day().summary.spins, 0);
+    // The session begun yesterday goes on there, not on today.
+    playing.spins = 9;
+    days.live(playing);
+    EXPECT_EQ(days.day().summary.spins, 0);
+    ASSERT_TRUE(days.back());
+    EXPECT_EQ(days.toRead(), "2026-12-15");
+    ASSERT_TRUE(days.home());
+    // A game started after midnight, told before the clock was looked at, is today's.
+    CounterDays page("2026-12-16");
+    page.live(sessionOn("2026-12-17", 5000, 2));
+    EXPECT_EQ(page.today(), "2026-12-17");
+    EXPECT_EQ(page.day().summary.spins, 2);
+    EXPECT_TRUE(page.day().earlier);
 }
 
 }  // namespace
