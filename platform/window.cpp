@@ -122,8 +122,13 @@ void GameWindow::setPanel(int boardPixels) {
 }
 
 void GameWindow::resizeClient() {
+    // Fullscreen, the window manager keeps the size from before it and gives that back when
+    // it ends, later than SDL returns: the new size is asked for once it has (windowEvent).
+    if (fullscreen_) {
+        resizedInFullscreen_ = true;
+        return;
+    }
     SDL_SetWindowSize(window_, (ClientWidthPixels + panel_) * zoom_, ClientHeightPixels * zoom_);
-    if (fullscreen_) return;
     // Centred again, frame and all, once the window manager has taken the new size.
     centred_ = false;
     shownAt_ = SDL_GetTicks64();
@@ -134,6 +139,7 @@ void GameWindow::setFullscreen(bool on) {
     if (on == fullscreen_) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     fullscreen_ = on;
+    if (!on) leftFullscreenAt_ = SDL_GetTicks64();
 }
 
 View GameWindow::view(const SDL_Surface* canvas) const {
@@ -163,6 +169,21 @@ void GameWindow::windowEvent() {
     // The frame's size comes from the window manager some moments after the window is
     // shown; later moves are the user's.
     if (!centred_ && SDL_GetTicks64() - shownAt_ < 2000) centred_ = centreWithFrame();
+    // Back from fullscreen with a size asked for there: once the window manager has given
+    // back the old size, the new one.
+    if (resizedInFullscreen_ && !fullscreen_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const int wantW = (ClientWidthPixels + panel_) * zoom_, wantH = ClientHeightPixels * zoom_;
+        if (w == wantW && h == wantH) {
+            resizedInFullscreen_ = false;
+        } else if (SDL_GetTicks64() - leftFullscreenAt_ < 2000) {
+            resizeClient();
+            resizedInFullscreen_ = true;  // until the window has it
+        } else {
+            resizedInFullscreen_ = false;  // the player's own size from now on
+        }
+    }
 }
 
 GameWindow::~GameWindow() {

@@ -90,6 +90,8 @@ class GameWindow {
     int zoom_ = 1;
     int desktopZoom_ = 1;
     int panel_ = 0;
+    bool resizedInFullscreen_ = false;  // a new size waits for the end of fullscreen
+    Uint64 leftFullscreenAt_ = 0;
     bool fullscreen_ = false;
     bool overButton_ = false;
     bool centred_ = false;

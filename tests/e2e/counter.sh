@@ -2,8 +2,9 @@
 # The data counter in the window. With it shown, the tour's draws play what the simulator
 # plays with them (the machine never knows it is watched), and the counter lights the tour's
 # jackpot. The next start shows it again from the records: D grows and shrinks the window at
-# zoom 1 and 2, fullscreen fits board and counter together, ← goes to an earlier day of the
-# records and Home back to today, and D is kept in the settings.
+# zoom 1 and 2, fullscreen fits board and counter together (and D there leaves the window
+# the right size after it), ← goes to an earlier day of the records and Home back to today,
+# and D is kept in the settings.
 # Usage: counter.sh GAME SOUNDS_DIR SIMULATOR DRAWS_FILE
 E2E_SCREEN=2200x1500x24
 E2E_TIME_LIMIT=${E2E_TIME_LIMIT:-170}
@@ -118,10 +119,16 @@ left=$(e2e_count_colour "$E2E_WORK/fullscreen.png" "0 0 60 1500" '#000000')
 [ "$left" = 90000 ] || e2e_fail "fullscreen: only $left of 90000 pixels black left of the board"
 face=$(e2e_count_colour "$E2E_WORK/fullscreen.png" "1620 0 510 1500" '#0C0C0C')
 [ "$face" -gt 200000 ] || e2e_fail "fullscreen: the counter is not fitted beside the board ($face face pixels)"
-key Escape
-expect_size 1890x1376 "Esc"
+# D in fullscreen: the board alone is fitted, and the window comes back without the counter.
 key d
-expect_size 1418x1376 "D again at zoom 2"
+# shellcheck disable=SC2317  # called through until_ok
+counter_gone() {
+    e2e_shot "$E2E_WORK/fullscreen-off.png" &&
+        [ "$(e2e_count_colour "$E2E_WORK/fullscreen-off.png" "1620 0 510 1500" '#0C0C0C')" -lt 1000 ]
+}
+until_ok 10 counter_gone || e2e_fail "D in fullscreen left the counter on the screen"
+key Escape
+expect_size 1418x1376 "Esc after D in fullscreen"
 grep -qx "data_counter = false" "$settings" || e2e_fail "D off was not kept: $(cat "$settings")"
 # The window may be gone before xdotool has let go of the keys.
 xdotool key --window "$E2E_WINDOW" ctrl+q 2>/dev/null || true
