@@ -24,22 +24,7 @@ constexpr std::array<FontSpec, DataCounter::SlotCount> Fonts{
 // Legible mode sets every text a little larger.
 constexpr int LegibleGrowth = 2;
 
-constexpr std::string_view text(int i) {
-    return CounterTexts[static_cast<std::size_t>(i)];
-}
-const std::string DataWord(text(0));
-const std::string TodayWord(text(1));
-const std::string DaysAgo(text(2));
-const std::string AfterJackpot = std::string(text(3)) + std::string(text(4));
-const std::string TotalStarts(text(5));
-const std::string JackpotWord(text(6));
-const std::string KakuhenWord(text(7));
-const std::string NormalWord(text(8));
-const std::string ChainWord(text(9));
-const std::string HistoryTitle = std::string(text(6)) + std::string(text(10));
-const std::string SlumpWord(text(11));
-const std::string EarlierHint(text(12));
-const std::string LaterHint(text(13));
+using namespace counter_text;
 
 // Segments a to g of a seven-segment digit, bit 0 = a.
 constexpr std::array<std::uint8_t, 10> SegmentsOf{0x3F, 0x06, 0x5B, 0x4F, 0x66,
@@ -175,7 +160,7 @@ int DataCounter::textPixels(const View& at, int role) const {
                      (drawnLegible_ ? LegibleGrowth : 0));
 }
 
-void DataCounter::label(Canvas& canvas, const View& at, int role, const std::string& s, Colour c,
+void DataCounter::label(Canvas& canvas, const View& at, int role, std::string_view s, Colour c,
                         int x, int top, Place align) const {
     if (s.empty()) return;
     const int slot = FirstSlot + role;
@@ -206,9 +191,9 @@ void DataCounter::paintFace(Canvas& canvas, const View& at) const {
     canvas.fill({whole.x + whole.w - u, whole.y, u, whole.h}, FrameColour);
 
     // The title, and the day shown: today, or how many days back.
-    label(canvas, at, Title, DataWord, LedOrange, 10, 9, Place::Left);
+    label(canvas, at, Title, Data, LedOrange, 10, 9, Place::Left);
     const std::string when =
-        drawn_.daysBack == 0 ? TodayWord : std::to_string(drawn_.daysBack) + DaysAgo;
+        drawn_.daysBack == 0 ? std::string(Today) : std::to_string(drawn_.daysBack).append(DaysAgo);
     label(canvas, at, Title, when + " " + monthDay(drawn_.summary.day), colour::White, Width - 10,
           9, Place::Right);
     canvas.fill(at.rect({8, 36, Width - 16, 1}), RuleColour);
@@ -223,29 +208,28 @@ void DataCounter::paintFace(Canvas& canvas, const View& at) const {
 void DataCounter::paintCounts(Canvas& canvas, const View& at) const {
     const records::DaySummary& s = drawn_.summary;
     // The spins since the last jackpot, the figure a player reads first.
-    label(canvas, at, Label, AfterJackpot, labelColour(), 10, 44, Place::Left);
+    label(canvas, at, Label, SinceLastJackpot, labelColour(), 10, 44, Place::Left);
     digits(canvas, at, SinceLastBox, s.spinsSinceLastJackpot, 5, LedRed, LedRedOff);
 
     label(canvas, at, Label, TotalStarts, labelColour(), 10, 146, Place::Left);
     digits(canvas, at, {Width - 12 - 110, 142, 110, 24}, s.spins, 5, LedOrange, LedOrangeOff);
 
-    label(canvas, at, Label, JackpotWord, labelColour(), 10, 178, Place::Left);
+    label(canvas, at, Label, Jackpots, labelColour(), 10, 178, Place::Left);
     digits(canvas, at, {Width - 12 - 110, 174, 110, 24}, s.kakuhenJackpots + s.normalJackpots, 5,
            LedOrange, LedOrangeOff);
 
-    label(canvas, at, Label, KakuhenWord, LedRed, 10, 210, Place::Left);
+    label(canvas, at, Label, Kakuhen, LedRed, 10, 210, Place::Left);
     digits(canvas, at, {52, 206, 56, 24}, s.kakuhenJackpots, 3, LedRed, LedRedOff);
-    label(canvas, at, Label, NormalWord, LedBlue, 124, 210, Place::Left);
+    label(canvas, at, Label, Normal, LedBlue, 124, 210, Place::Left);
     digits(canvas, at, {Width - 12 - 56, 206, 56, 24}, s.normalJackpots, 3, LedBlue, LedBlueOff);
     canvas.fill(at.rect({8, 240, Width - 16, 1}), RuleColour);
 }
 
 void DataCounter::paintHistory(Canvas& canvas, const View& at) const {
-    label(canvas, at, Label, HistoryTitle, labelColour(), 10, 248, Place::Left);
-    constexpr int Top = HistoryTop, Row = HistoryRow;
+    label(canvas, at, Label, History, labelColour(), 10, 248, Place::Left);
     const auto& lines = drawn_.summary.lastJackpots;
     for (int i = 0; i < static_cast<int>(records::DaySummary::LastJackpots); ++i) {
-        const int y = Top + i * Row;
+        const int y = HistoryTop + i * HistoryRow;
         label(canvas, at, Small, std::to_string(i + 1), dimColour(), 26, y + 2, Place::Right);
         if (i >= static_cast<int>(lines.size())) {
             digits(canvas, at, {34, y + 2, 62, 14}, 0, 5, LedOrangeOff, LedOrangeOff);
@@ -258,20 +242,20 @@ void DataCounter::paintHistory(Canvas& canvas, const View& at) const {
         // Its kind on a lamp of its own colour.
         const Rect lamp = at.rect(historyLamp(i));
         canvas.fill(lamp, c);
-        const std::string& kind = j.kakuhenAfter ? KakuhenWord : NormalWord;
+        const std::string_view kind = j.kakuhenAfter ? Kakuhen : Normal;
         label(canvas, at, Small, kind, colour::Black, 128, y + 2, Place::Centre);
         // A jackpot won in kakuhen mode continues a chain: its place in it.
         if (j.chain >= 2)
-            label(canvas, at, Small, std::to_string(j.chain) + ChainWord, LedYellow, Width - 12,
+            label(canvas, at, Small, std::to_string(j.chain).append(Chain), LedYellow, Width - 12,
                   y + 2, Place::Right);
     }
-    canvas.fill(at.rect({8, Top + 10 * Row + 4, Width - 16, 1}), RuleColour);
+    canvas.fill(at.rect({8, HistoryTop + 10 * HistoryRow + 4, Width - 16, 1}), RuleColour);
 }
 
 void DataCounter::paintSlump(Canvas& canvas, const View& at) const {
     const auto& points = drawn_.summary.slump;
     const Rect box = SlumpBox;
-    label(canvas, at, Label, SlumpWord, labelColour(), 10, 478, Place::Left);
+    label(canvas, at, Label, Slump, labelColour(), 10, 478, Place::Left);
 
     std::int64_t high = 0, lastSpin = 0;
     for (const records::SlumpPoint& p : points) {

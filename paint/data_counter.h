@@ -79,7 +79,7 @@ class DataCounter {
     enum class Place { Left, Centre, Right };
     int textPixels(const View& at, int role) const;
     // A text whose top is at `top`, placed by its left, centre or right at x (counter pixels).
-    void label(Canvas& canvas, const View& at, int role, const std::string& s, Colour c, int x,
+    void label(Canvas& canvas, const View& at, int role, std::string_view s, Colour c, int x,
                int top, Place place) const;
     Colour labelColour() const;
     Colour dimColour() const;
@@ -99,9 +99,30 @@ class DataCounter {
     bool fontsLegible_ = false;
 };
 
+// The counter's words.
+namespace counter_text {
+inline constexpr std::string_view Data = "データ";
+inline constexpr std::string_view Today = "本日";
+inline constexpr std::string_view DaysAgo = "日前";  // after a number: "3日前"
+inline constexpr std::string_view SinceLastJackpot = "大当り後スタート";
+inline constexpr std::string_view TotalStarts = "総スタート";
+inline constexpr std::string_view Jackpots = "大当り";
+inline constexpr std::string_view Kakuhen = "確変";
+inline constexpr std::string_view Normal = "通常";
+inline constexpr std::string_view Chain = "連";  // after a number: "2連"
+inline constexpr std::string_view History = "大当り履歴";
+inline constexpr std::string_view Slump = "スランプ";
+inline constexpr std::string_view EarlierHint = "←前日";
+inline constexpr std::string_view LaterHint = "翌日→";
+}  // namespace counter_text
+
 // Every text the counter sets besides numbers and dates: the page's fonts must hold them.
-inline constexpr std::array<std::string_view, 14> CounterTexts{
-    "データ", "本日", "日前", "大当り後", "スタート", "総スタート", "大当り",
-    "確変",   "通常", "連",   "履歴",     "スランプ", "←前日",      "翌日→"};
+inline constexpr std::array CounterTexts{counter_text::Data,        counter_text::Today,
+                                         counter_text::DaysAgo,     counter_text::SinceLastJackpot,
+                                         counter_text::TotalStarts, counter_text::Jackpots,
+                                         counter_text::Kakuhen,     counter_text::Normal,
+                                         counter_text::Chain,       counter_text::History,
+                                         counter_text::Slump,       counter_text::EarlierHint,
+                                         counter_text::LaterHint};
 
 }  // namespace forest::paint

@@ -127,9 +127,13 @@ bool GameLoop::counterKey(const SDL_KeyboardEvent& key) {
 }
 
 bool GameLoop::updateCounter() {
-    if (feed_ == nullptr || !feed_->poll()) return false;
+    if (feed_ == nullptr) return false;
+    counterNews_ = feed_->poll() || counterNews_;
+    // Hidden, the day is not summed up at every spin: only once it is shown again.
+    if (!counterNews_ || window_.panel() == 0) return false;
+    counterNews_ = false;
     painter_.counter().show(feed_->day());
-    return window_.panel() > 0;
+    return true;
 }
 
 void GameLoop::setFocused(bool focused) {

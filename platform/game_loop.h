@@ -85,6 +85,7 @@ class GameLoop {
     bool muteInBackground_ = false;
     bool focused_ = true;
     CounterFeed* feed_ = nullptr;
+    bool counterNews_ = false;  // the feed changed since the counter was last given its day
 };
 
 }  // namespace forest

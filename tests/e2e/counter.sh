@@ -19,9 +19,7 @@ key() {
     xdotool key --window "$E2E_WINDOW" "$1" || e2e_fail "xdotool could not press $1"
     e2e_log "pressed $1"
 }
-client_size() { xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-size_is() { [ "$(client_size)" = "$1" ]; }
-expect_size() { until_ok 20 size_is "$1" || e2e_fail "$2: the client area is $(client_size), not $1"; }
+expect_size() { until_ok 20 e2e_size_is "$1" || e2e_fail "$2: the client area is $(e2e_client_size), not $1"; }
 # The lamp of the newest jackpot in the history, in window pixels at E2E_ZOOM: lit red
 # (kakuhen) or blue (normal), or dark when the day has none.
 newest_lamp() { e2e_zoomed "$((709 + 106)) 269 44 16"; }
@@ -32,8 +30,6 @@ lamp_lit() {
     echo $((red + blue))
 }
 counter_part() { e2e_crop "$1" "$(e2e_zoomed "709 0 236 688")" "$2"; }
-# The panel's counters (Date1 captions) in the order they change, without the times.
-counters() { awk '$2 ~ /^Date1\(/ && $3 == "Caption" { $1 = ""; print substr($0, 2) }' "$1"; }
 
 # First run: the tour with the counter shown from the start.
 "$sim" --spins 3 --draws "$draws" --board-log "$E2E_WORK/sim.board" >/dev/null ||
@@ -54,12 +50,7 @@ lit=$(lamp_lit "$E2E_WORK/after-jackpot.png")
 e2e_click End
 e2e_wait_exit 5 || e2e_fail "End did not end the game"
 [ "$E2E_GAME_STATUS" = 0 ] || e2e_fail "exit status $E2E_GAME_STATUS"
-counters "$E2E_WORK/game.board" >"$E2E_WORK/game.counters"
-counters "$E2E_WORK/sim.board" >"$E2E_WORK/sim.counters"
-n=$(wc -l <"$E2E_WORK/game.counters")
-[ "$n" -ge 10 ] || e2e_fail "only $n counter changes: the window did not reach the second spin"
-head -n "$n" "$E2E_WORK/sim.counters" | cmp -s - "$E2E_WORK/game.counters" ||
-    e2e_fail "with the counter shown the panel's counters differ from the simulator's"
+e2e_same_counters_as_sim "$E2E_WORK/game.board" "$E2E_WORK/sim.board"
 [ ! -s "$E2E_WORK/game.err" ] || e2e_fail "the game wrote to stderr: $(cat "$E2E_WORK/game.err")"
 
 # An earlier day in the records, as an earlier game would have left it: 3 days ago, no jackpot.

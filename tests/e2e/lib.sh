@@ -246,6 +246,26 @@ e2e_zoomed() {
     echo "${out[*]}"
 }
 
+# The window's client area as WIDTHxHEIGHT, and whether it is that.
+e2e_client_size() { xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+e2e_size_is() { [ "$(e2e_client_size)" = "$1" ]; }
+
+# e2e_same_counters_as_sim GAME_BOARD_LOG SIM_BOARD_LOG: the panel's counters (Date1 captions)
+# changed in the game's board log exactly as in the simulator's, in order and without the
+# times, up to the game's last change; at least 10 changes (the tour's second spin).
+e2e_same_counters_as_sim() {
+    # shellcheck disable=SC2016  # an awk program
+    local counters='$2 ~ /^Date1\(/ && $3 == "Caption" { $1 = ""; print substr($0, 2) }' n
+    awk "$counters" "$1" >"$E2E_WORK/game.counters"
+    awk "$counters" "$2" >"$E2E_WORK/sim.counters"
+    n=$(wc -l <"$E2E_WORK/game.counters")
+    e2e_log "the window's panel changed $n times before End; last: $(tail -n 1 "$E2E_WORK/game.counters")"
+    [ "$n" -ge 10 ] || e2e_fail "only $n counter changes: the window did not reach the second spin"
+    head -n "$n" "$E2E_WORK/sim.counters" | cmp -s - "$E2E_WORK/game.counters" ||
+        e2e_fail "the window's counters differ from the simulator's: $(head -n "$n" "$E2E_WORK/sim.counters" |
+            diff - "$E2E_WORK/game.counters" | head -n 6)"
+}
+
 # e2e_click NAME: clicks the centre of a button.
 e2e_click() {
     local x y w h

@@ -9,8 +9,6 @@ draws=$(realpath "${4:?usage: $0 GAME SOUNDS_DIR SIMULATOR DRAWS_FILE}")
 source "$(dirname "$0")/lib.sh"
 e2e_init
 
-# The panel's counters (Date1 captions) in the order they change, without the times.
-counters() { awk '$2 ~ /^Date1\(/ && $3 == "Caption" { $1 = ""; print substr($0, 2) }' "$1"; }
 
 "$sim" --spins 3 --draws "$draws" --board-log "$E2E_WORK/sim.board" >/dev/null ||
     e2e_fail "the simulator could not play the draws"
@@ -25,14 +23,7 @@ sleep 29
 e2e_click End
 e2e_wait_exit 5 || e2e_fail "End did not end the game"
 [ "$E2E_GAME_STATUS" = 0 ] || e2e_fail "exit status $E2E_GAME_STATUS"
-counters "$E2E_WORK/game.board" >"$E2E_WORK/game.counters"
-counters "$E2E_WORK/sim.board" >"$E2E_WORK/sim.counters"
-n=$(wc -l <"$E2E_WORK/game.counters")
-e2e_log "the window's panel changed $n times before End; last: $(tail -n 1 "$E2E_WORK/game.counters")"
-[ "$n" -ge 10 ] || e2e_fail "only $n counter changes: the window did not reach the second spin"
-head -n "$n" "$E2E_WORK/sim.counters" | cmp -s - "$E2E_WORK/game.counters" ||
-    e2e_fail "the window's counters differ from the simulator's: $(head -n "$n" "$E2E_WORK/sim.counters" |
-        diff - "$E2E_WORK/game.counters" | head -n 6)"
+e2e_same_counters_as_sim "$E2E_WORK/game.board" "$E2E_WORK/sim.board"
 [ ! -s "$E2E_WORK/game.err" ] || e2e_fail "the game wrote to stderr: $(cat "$E2E_WORK/game.err")"
 
 # Two draws, then the seeded generator: said once, and the reels go on.

@@ -9,14 +9,11 @@ BOARD="0 0 709 688"
 FACE='#F0F0F0'
 e2e_shot "$E2E_WORK/initial.png"
 
-# client_size: the window's client area as WIDTHxHEIGHT.
-client_size() { xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-size_is() { [ "$(client_size)" = "$1" ]; }
 
 # resize_to W H: resizes the client area and waits for the repaint to settle.
 resize_to() {
     xdotool windowsize "$E2E_WINDOW" "$1" "$2" || e2e_fail "xdotool could not resize to $1x$2"
-    until_ok 10 size_is "$1x$2" || e2e_fail "the window is $(client_size), not $1x$2"
+    until_ok 10 e2e_size_is "$1x$2" || e2e_fail "the window is $(e2e_client_size), not $1x$2"
     until_ok 10 e2e_board_still || e2e_fail "the board did not settle at $1x$2"
     e2e_log "resized to $1x$2"
 }

@@ -21,8 +21,6 @@ key() {
     xdotool key --window "$E2E_WINDOW" "$1" || e2e_fail "xdotool could not press $1"
     e2e_log "pressed $1"
 }
-client_size() { xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-size_is() { [ "$(client_size)" = "$1" ]; }
 quit() {
     xdotool key --window "$E2E_WINDOW" ctrl+q 2>/dev/null || true
     e2e_wait_exit 5 || e2e_fail "Ctrl+Q did not end the game"
@@ -40,7 +38,7 @@ e2e_wait_board
 key m
 key ctrl+equal
 E2E_ZOOM=2
-until_ok 20 size_is 1418x1376 || e2e_fail "Ctrl+Plus: the client area is $(client_size)"
+until_ok 20 e2e_size_is 1418x1376 || e2e_fail "Ctrl+Plus: the client area is $(e2e_client_size)"
 until_ok 20 e2e_board_still || e2e_fail "the board did not settle at zoom 2"
 e2e_shot "$E2E_WORK/plain.png"
 key l
@@ -58,8 +56,8 @@ quit
 audio=$E2E_WORK/audio.raw
 start SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
 e2e_wait_board
-e2e_log "started again at $(client_size)"
-size_is 1418x1376 || e2e_fail "the next start is $(client_size), not at zoom 2"
+e2e_log "started again at $(e2e_client_size)"
+e2e_size_is 1418x1376 || e2e_fail "the next start is $(e2e_client_size), not at zoom 2"
 e2e_shot "$E2E_WORK/again.png"
 e2e_same "$E2E_WORK/left.png" "$E2E_WORK/again.png" ||
     e2e_fail "the next start looks different: $(e2e_diff_pixels "$E2E_WORK/left.png" "$E2E_WORK/again.png") pixels"
@@ -102,7 +100,7 @@ grep -qF "forest-spring: $settings:2: '\\x01\\xfe garbage' is not of the form ke
 grep -qF "forest-spring: $settings:3: 'volume' takes a whole number from 0 to 100, not 'loud'" "$E2E_WORK/game.err" ||
     e2e_fail "line 3 of the garbage file was not reported"
 [ "$(wc -l <"$E2E_WORK/game.err")" = 2 ] || e2e_fail "more than the two bad lines on stderr"
-size_is 1418x1376 || e2e_fail "the good line (zoom = 2) was not used: $(client_size)"
+e2e_size_is 1418x1376 || e2e_fail "the good line (zoom = 2) was not used: $(e2e_client_size)"
 cmp -s "$settings" "$E2E_WORK/garbage" || e2e_fail "the garbage file was rewritten before any key"
 key c
 until_ok 5 test -e "$settings.bad" || e2e_fail "C did not keep the garbage file aside"
@@ -116,7 +114,7 @@ E2E_GAME_ARGS=(--no-settings)
 E2E_ZOOM=1
 start SDL_AUDIODRIVER=dummy
 e2e_wait_board
-size_is 709x688 || e2e_fail "--no-settings started at $(client_size)"
+e2e_size_is 709x688 || e2e_fail "--no-settings started at $(e2e_client_size)"
 key l
 sleep 0.5
 quit

@@ -11,10 +11,8 @@ E2E_ZOOM=2
 e2e_start_game SDL_AUDIODRIVER=dummy
 e2e_wait_board
 
-client_size() { xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-size_is() { [ "$(client_size)" = "$1" ]; }
 expect_size() {
-    until_ok 20 size_is "$1" || e2e_fail "$2: the client area is $(client_size), not $1"
+    until_ok 20 e2e_size_is "$1" || e2e_fail "$2: the client area is $(e2e_client_size), not $1"
     until_ok 20 e2e_board_still || e2e_fail "$2: the board did not settle"
     e2e_log "$2: $1"
 }
