@@ -52,6 +52,11 @@ std::string real(const char* fmt, double v) {
     return format(fmt, v);
 }
 
+// Four decimals, but a small chance that is not nothing keeps its size: 3.2e-05, not 0.0000.
+std::string chance(double p) {
+    return p > 0 && p < 5e-4 ? format("%.1e", p) : format("%.4f", p);
+}
+
 std::string whole(std::int64_t v) {
     return format("%" PRId64, v);
 }
@@ -98,7 +103,7 @@ void endPoints(Table& t, const ExactDay& d, const SampledDays* sampled) {
     const auto above = [](std::int64_t v, std::int64_t x) { return v >= x; };
     const auto under = [](std::int64_t v, std::int64_t x) { return v <= x; };
     const auto share = [&](const char* label, double exact, double sampledShare) {
-        t.row(label, real("%.4f", exact), f ? real("%.4f", sampledShare) : "",
+        t.row(label, chance(exact), f ? chance(sampledShare) : "",
               f ? zOf(sampledShare, exact, days) : "");
     };
     share("ahead (above 0)", d.ahead, r ? shareOf(*r, above, 1) : 0);
@@ -123,6 +128,7 @@ void dryRun(Table& t, const ExactDay& d, const SampledDays* sampled) {
         t.row(format("p%d", Percentiles[i]), whole(d.longestDryRun[i]),
               sampled ? whole(sampled->figures.longestDryRun.percentiles[i]) : "");
     }
+    t.text("  the most spins in a row without a jackpot\n");
 }
 
 void jackpots(Table& t, const ExactDay& d, const SampledDays* sampled) {
