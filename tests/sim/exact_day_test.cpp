@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "app/sim/exact_report.h"
 #include "app/sim/sessions.h"
 
 namespace forest::sim {
@@ -140,6 +144,36 @@ TEST(ExactDay, RoundThresholdsFollowTheSpread) {
     EXPECT_EQ(roundThresholds(5600), (std::vector<std::int64_t>{2000, 5000, 10000}));
     EXPECT_EQ(roundThresholds(300), (std::vector<std::int64_t>{}));
     EXPECT_EQ(roundThresholds(32000), (std::vector<std::int64_t>{10000, 20000, 50000}));
+}
+
+// The manual's table of JSON keys names every key the exact report writes.
+TEST(ExactDay, EveryJsonKeyIsInTheManual) {
+    std::ifstream in(FOREST_DOCS_DIR "/simulator.md");
+    ASSERT_TRUE(in) << "docs/simulator.md";
+    std::stringstream manual;
+    manual << in.rdbuf();
+    const std::string text = manual.str();
+    const std::string section = text.substr(text.find("## The exact day"));
+
+    const ExactDay day = exactDay(ModeChain::ofMachine(), 300);
+    SessionsOptions o;
+    o.seed = 1;
+    o.sessions = 4;
+    o.spins = 300;
+    const std::vector<SessionResult> results = runSessions(o);
+    const SessionFigures figures = sessionFigures(results, 300);
+    const SampledDays sampled{results, figures, {1, 1, Engine::Outcome}};
+    const auto json = nlohmann::json::parse(exactJson(day, &sampled, nullptr));
+    std::vector<std::string> keys = {"exact", "sampled_against_exact"};
+    for (const char* object : {"exact", "sampled_against_exact"}) {
+        for (const auto& [key, value] : json.at(object).items()) keys.push_back(key);
+    }
+    for (const auto& [key, value] : json.at("exact").at("beyond").at(0).items()) {
+        keys.push_back(key);
+    }
+    for (const std::string& key : keys) {
+        EXPECT_NE(section.find("`" + key + "`"), std::string::npos) << key;
+    }
 }
 
 }  // namespace
