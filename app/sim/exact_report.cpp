@@ -76,7 +76,8 @@ double shareOf(const std::vector<SessionResult>& results, bool (*keep)(std::int6
 
 std::string header(const ExactDay& d, const SampledDays* sampled) {
     std::string s =
-        format("Forest Spring simulator: a day of %" PRIu64 " spins, worked out exactly", d.spins);
+        format("Forest Spring simulator: a day of %" PRIu64 " spin%s, worked out exactly", d.spins,
+               d.spins == 1 ? "" : "s");
     if (sampled != nullptr) {
         const SessionsInfo& i = sampled->info;
         s += format(",\nbeside %" PRIu64 " sampled days (seed %" PRIu64 ", %u job%s, %s engine)",
