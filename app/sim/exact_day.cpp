@@ -35,11 +35,12 @@ class LatticeChain {
         const double p0 = c_.pJackpot[Normal], p1 = c_.pJackpot[Kakuhen];
         const double q = c_.pKakuhenAfterJackpot;
         const double r0 = 1 - p0, r1 = 1 - p1;
-        double* n = normal_.data() - base_;
-        double* k = kakuhen_.data() - base_;
+        double* n = normal_.data();
+        double* k = kakuhen_.data();
         const std::int64_t nm = m_.normalMiss, nh = m_.normalHit, km = m_.kakuhenMiss,
                            kh = m_.kakuhenHit;
-        for (std::int64_t i = top - 1; i >= lo_; --i) {
+        // Element i holds cell base_ + i; the pad below lo keeps every read inside the arrays.
+        for (std::int64_t i = top - base_ - 1; i >= lo_ - base_; --i) {
             const double hits = p0 * n[i - nh] + p1 * k[i - kh];
             const double stayNormal = r0 * n[i - nm];
             const double stayKakuhen = r1 * k[i - km];
