@@ -16,12 +16,12 @@
 
 namespace forest::sim {
 
-// A spin moves the probability at least this far out of the kept range: each spin's tails
-// below it on each side are dropped (and counted), so the range stays about sixteen standard
-// deviations wide and the memory a few megabytes even for 100,000 spins.
+// After each spin, each end's cells are dropped while together they hold no more than this
+// (the sum is counted): the kept range stays under twenty standard deviations wide, and the
+// memory some megabytes even for 100,000 spins.
 inline constexpr double DroppedTail = 1e-15;
 
-// The longest day worked out: its memory and time grow with the spins.
+// The longest day worked out: its time grows as spins^1.5 (40 s of CPU at the limit).
 inline constexpr std::uint64_t ExactSpinsLimit = 100000;
 
 struct ExactDay {
