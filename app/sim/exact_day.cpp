@@ -209,6 +209,12 @@ ExactDay exactDay(const ModeChain& chain, std::uint64_t spins, std::atomic<std::
         }
         d.longestDryRun[i] = static_cast<std::int64_t>(low);
     }
+    // The mean: the chance of a run longer than L, summed over L, until it is nothing.
+    for (std::uint64_t longest = 0; longest < spins; ++longest) {
+        const double longer = 1 - longestDryRunAtMost(chain, spins, longest);
+        d.longestDryRunMean += longer;
+        if (longer < 1e-13) break;
+    }
     return d;
 }
 

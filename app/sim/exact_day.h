@@ -38,6 +38,7 @@ struct ExactDay {
     std::vector<double> jackpots;
     double jackpotMean = 0;
     std::array<std::int64_t, Percentiles.size()> longestDryRun{};
+    double longestDryRunMean = 0;
     double kakuhenAtEnd = 0;
     // The expectation as the sessions report gives it, from the mode chain alone.
     double expectation = 0;

@@ -129,6 +129,8 @@ void dryRun(Table& t, const ExactDay& d, const SampledDays* sampled) {
         t.row(format("p%d", Percentiles[i]), whole(d.longestDryRun[i]),
               sampled ? whole(sampled->figures.longestDryRun.percentiles[i]) : "");
     }
+    t.row("mean", real("%.2f", d.longestDryRunMean),
+          sampled ? real("%.2f", sampled->figures.longestDryRun.mean) : "");
     t.text("  the most spins in a row without a jackpot\n");
 }
 
@@ -212,6 +214,7 @@ Json exactObject(const ExactDay& d) {
     j["mean"] = jsonReal(d.jackpotMean);
     Json& chances = j["chances"] = Json::array();
     for (const double p : d.jackpots) chances.push_back(jsonReal(p));
+    o["longest_dry_run"]["mean"] = jsonReal(d.longestDryRunMean);
     o["longest_dry_run"]["percentiles"] = percentilesJson(d.longestDryRun);
     o["kakuhen_at_end"] = jsonReal(d.kakuhenAtEnd);
     o["dropped_tail"] = DroppedTail;

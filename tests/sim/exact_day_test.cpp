@@ -71,11 +71,14 @@ TEST(ExactDay, EqualsEveryShortDayListed) {
             ASSERT_LT(static_cast<std::size_t>(j), d.jackpots.size());
             EXPECT_NEAR(d.jackpots[static_cast<std::size_t>(j)], p, 1e-12) << j << " jackpots";
         }
-        double atMost = 0;
+        double atMost = 0, mean = 0;
         for (std::uint64_t longest = 0; longest <= static_cast<std::uint64_t>(spins); ++longest) {
-            atMost += l.longestDryRun.count(longest) ? l.longestDryRun.at(longest) : 0;
+            const double p = l.longestDryRun.count(longest) ? l.longestDryRun.at(longest) : 0;
+            atMost += p;
+            mean += p * static_cast<double>(longest);
             EXPECT_NEAR(longestDryRunAtMost(c, spins, longest), atMost, 1e-12) << longest;
         }
+        EXPECT_NEAR(d.longestDryRunMean, mean, 1e-12);
         EXPECT_NEAR(d.kakuhenAtEnd, l.kakuhenAtEnd, 1e-12);
         EXPECT_NEAR(d.mean, c.expectedPoints(spins), 1e-9);
         EXPECT_NEAR(d.ahead + d.level + d.behind, 1, 1e-12);
