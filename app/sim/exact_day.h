@@ -21,7 +21,7 @@ namespace forest::sim {
 // memory some megabytes even for 100,000 spins.
 inline constexpr double DroppedTail = 1e-15;
 
-// The longest day worked out: its time grows as spins^1.5 (40 s of CPU at the limit).
+// The longest day worked out: its time grows as spins^1.5 (half a minute of CPU at the limit).
 inline constexpr std::uint64_t ExactSpinsLimit = 100000;
 
 struct ExactDay {
