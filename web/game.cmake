@@ -12,7 +12,7 @@ add_executable(forest-spring-web
   ${CMAKE_CURRENT_SOURCE_DIR}/services.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/settings.cpp)
 target_include_directories(forest-spring-web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
-target_link_libraries(forest-spring-web PRIVATE forest_paint forest_records forest_settings)
+target_link_libraries(forest-spring-web PRIVATE forest_paint forest_records forest_settings forest_controls)
 target_compile_definitions(forest-spring-web PRIVATE FOREST_HOME_PAGE="${FOREST_HOME_PAGE}")
 forest_warnings(forest-spring-web)
 #A module the page instantiates itself once its fonts and pictures are in.

@@ -1,4 +1,4 @@
-#include "platform/sound_controls.h"
+#include "controls/volume.h"
 
 #include <gtest/gtest.h>
 
