@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace forest::controls {
@@ -121,5 +122,9 @@ static_assert([] {
 }());
 
 std::optional<Action> actionNamed(std::string_view name);
+
+// What the board's sign says once an action has set `value` (a flag, the volume, the zoom
+// with 0 for the desktop's); empty for an action whose effect is seen anyway.
+std::string signText(Action a, int value);
 
 }  // namespace forest::controls

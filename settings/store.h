@@ -35,6 +35,8 @@ class RunSettings {
     // The player changed a setting: it holds for this run and is kept.
     void change(std::size_t index, int value);
     void change(SettingId id, int value) { change(id.index, value); }
+    // Every action's keys: the defaults with the player's in place.
+    controls::Bindings bindings() const { return stored_.bindings(); }
     // A value for this run only.
     void holdForRun(std::size_t index, int value) { current_.set(index, value); }
 

@@ -4,6 +4,7 @@ set(FOREST_HOME_PAGE "home/index.html" CACHE STRING "The address the HP button o
 
 add_executable(forest-spring-web
   ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/controls.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/faces.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/facts.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/game.cpp

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "settings/store.h"
 
@@ -26,7 +27,8 @@ class PageStore : public SettingsStore {
             answer += std::to_string(p.line) + ": " + p.what + "\n";
         }
     }
-    void save(std::string_view text) override { answer = text; }
+    void save(std::string_view text) override { answer = pending = text; }
+    std::string pending;  // kept by an action, for the script to store
 };
 
 PageStore store;
@@ -40,6 +42,18 @@ int indexOf(const char* key) {
 }
 
 }  // namespace
+
+namespace forest::web {
+
+RunSettings& pageSettings() {
+    return *run;
+}
+
+std::string takePendingSettings() {
+    return std::exchange(store.pending, {});
+}
+
+}  // namespace forest::web
 
 extern "C" {
 
@@ -80,6 +94,7 @@ EMSCRIPTEN_KEEPALIVE const char* forest_settings_change(const char* key, int val
     const int i = indexOf(key);
     if (i < 0) return store.answer.c_str();
     run->change(static_cast<std::size_t>(i), value);
+    store.pending.clear();  // handed over here
     return store.answer.c_str();
 }
 

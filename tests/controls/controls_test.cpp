@@ -1,4 +1,6 @@
 // The actions' table, key names and bindings: what both windows act on.
+#include "web/controls.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -99,6 +101,39 @@ TEST(Bindings, APlayersLineReplacesTheDefaultsAndAClashIsReportedAndLeftOut) {
             EXPECT_FALSE(r.bindings.clash(s.action, r.bindings.keys(s.action))) << s.name;
         }
     }
+}
+
+TEST(PageKeys, TheDomsKeysAreNamedAsTheDesktopNamesThem) {
+    using web::Mods;
+    struct Case {
+        std::string_view key, code;
+        int mods;
+        std::string_view name;  // empty: none
+    };
+    const Case cases[] = {
+        {"ArrowUp", "ArrowUp", Mods::Ctrl, "Ctrl+Up"},
+        {"K", "KeyK", Mods::Shift, "Shift+k"},
+        {"m", "KeyM", 0, "m"},
+        {" ", "Space", 0, "Space"},
+        {"Enter", "Enter", 0, "Return"},
+        {"Enter", "NumpadEnter", 0, "Keypad Enter"},
+        {"+", "NumpadAdd", Mods::Ctrl, "Ctrl+Keypad +"},
+        {"+", "Equal", Mods::Ctrl | Mods::Shift, "Ctrl+Shift++"},
+        {"Escape", "Escape", 0, "Escape"},
+        {"F11", "F11", 0, "F11"},
+        {"Tab", "Tab", Mods::Shift, "Shift+Tab"},
+        {"m", "KeyM", Mods::Meta, ""},
+        {"Dead", "BracketLeft", 0, ""},
+        {"Unidentified", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const auto chord = web::chordOfDom(c.key, c.code, c.mods);
+        EXPECT_EQ(chord ? chord->name() : "", c.name) << c.key << " " << c.code;
+    }
+    // Ctrl with the key that types + zooms in on the page too.
+    EXPECT_EQ(Bindings().action(*web::chordOfDom("+", "Equal", Mods::Ctrl | Mods::Shift), false),
+              Action::ZoomIn);
+    for (const std::string_view b : web::GamepadButtons) EXPECT_TRUE(parseChord(b)) << b;
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// The page's settings for this visit (settings.cpp): what the page's actions read and change.
+#include <string>
+
+#include "settings/store.h"
+
+namespace forest::web {
+
+RunSettings& pageSettings();
+// The settings text an action changed, for the script to keep; empty if none. Taken once.
+std::string takePendingSettings();
+
+}  // namespace forest::web
