@@ -114,20 +114,24 @@ SettingsRead readSettings(std::string_view text) {
         const std::string_view key = trim(line.substr(0, eq));
         const std::string_view value = trim(line.substr(eq + 1));
         if (key.starts_with(BindPrefix)) {
+            const auto bindProblem = [&](std::string what) {
+                read.problems.push_back({number, std::move(what), true});
+            };
             const auto action = controls::actionNamed(key.substr(BindPrefix.size()));
             if (!action) {
-                problem("no action is named " + quoted(key.substr(BindPrefix.size())));
+                bindProblem("no action is named " + quoted(key.substr(BindPrefix.size())));
                 continue;
             }
             int& on = boundOn[static_cast<std::size_t>(*action)];
             if (on != 0) {
-                problem(quoted(key) + " is set already on line " + std::to_string(on));
+                bindProblem(quoted(key) + " is set already on line " + std::to_string(on));
                 continue;
             }
             const controls::ParsedKeys keys = controls::parseKeys(value);
             if (keys.bad) {
-                problem(quoted(key) + " takes key names such as k, F2, Ctrl+Up or Gamepad A, not " +
-                        quoted(*keys.bad) + "; the action keeps its default keys");
+                bindProblem(quoted(key) +
+                            " takes key names such as k, F2, Ctrl+Up or Gamepad A, not " +
+                            quoted(*keys.bad) + "; the action keeps its default keys");
                 continue;
             }
             on = number;
@@ -158,7 +162,7 @@ SettingsRead readSettings(std::string_view text) {
     const controls::Resolved resolved = controls::resolve(binds);
     for (const controls::BindLine& b : resolved.kept) read.values.bind(b.action, b.chords);
     for (const controls::BindProblem& p : resolved.problems) {
-        read.problems.push_back({p.line, p.what});
+        read.problems.push_back({p.line, p.what, true});
     }
     std::stable_sort(
         read.problems.begin(), read.problems.end(),

@@ -103,6 +103,7 @@ class SettingOverrides {
 struct SettingsProblem {
     int line;  // from 1
     std::string what;
+    bool binding = false;  // a bind. line: an action keeps its default keys
 };
 
 struct SettingsRead {

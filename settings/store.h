@@ -22,6 +22,9 @@ class SettingsStore {
     virtual void save(std::string_view text) = 0;
 };
 
+// The board's sign for the first of the problems that left a key binding out, if any is.
+std::string bindingSign(const std::vector<SettingsProblem>& problems);
+
 // The settings of one run: the kept ones with the run's own (command line, address) on top.
 // A change the player makes holds for the run and is kept; the run's own are never kept.
 class RunSettings {

@@ -70,7 +70,8 @@ const char* act(controls::Action a, bool down, bool repeat, double now) {
     using controls::Action;
     const controls::ActionSpec& spec = controls::spec(a);
     if (spec.where == controls::Where::Desktop) return "";
-    if (!game) return "done";
+    const char* name = spec.name.data();
+    if (!game) return name;
     RunSettings& settings = pageSettings();
     const auto sign = [&](int value) { game->sign(controls::signText(a, value), now); };
     if (a == Action::Press) {
@@ -80,63 +81,63 @@ const char* act(controls::Action a, bool down, bool repeat, double now) {
         } else {
             game->keyUp(now, Buttons::Key::Space);
         }
-        return "done";
+        return name;
     }
-    if (!down) return "done";
+    if (!down) return name;
     const bool again = repeat && a != Action::VolumeUp && a != Action::VolumeDown &&
                        a != Action::FocusNext && a != Action::FocusPrevious;
-    if (again) return "done";
+    if (again) return name;
     switch (a) {
         case Action::Start:
             game->clickButton(now, Group::Start);
-            return "done";
+            return name;
         case Action::End:
             game->clickButton(now, Group::End);
-            return "done";
+            return name;
         case Action::HomePage:
             game->clickButton(now, Group::Command1);
-            return "done";
+            return name;
         case Action::FocusNext:
         case Action::FocusPrevious:
             game->keyDown(now, Buttons::Key::Tab, a == Action::FocusPrevious, repeat);
-            return "done";
+            return name;
         case Action::Click:
             game->keyDown(now, Buttons::Key::Enter, false, false);
-            return "done";
+            return name;
         case Action::Mute:
             settings.change("mute", !settings.on("mute"));
             sign(settings["mute"]);
-            return "sound";
+            return name;
         case Action::VolumeUp:
         case Action::VolumeDown: {
             const int v = settings["volume"];
             settings.change("volume",
                             a == Action::VolumeUp ? volume::louder(v) : volume::quieter(v));
             sign(settings["volume"]);
-            return "sound";
+            return name;
         }
         case Action::MuteInBackground:
             settings.change("mute_in_background", !settings.on("mute_in_background"));
             sign(settings["mute_in_background"]);
-            return "sound";
+            return name;
         case Action::Legible:
             legible = !legible;
             game->setLegible(legible);
             settings.change("legible", legible);
             sign(legible);
-            return "modes";
+            return name;
         case Action::Calm:
             calm = !calm;
             game->setCalm(calm);
             settings.change("calm", calm);
             sign(calm);
-            return "modes";
+            return name;
         case Action::DataCounter:
             settings.change("data_counter", !settings.on("data_counter"));
-            return "data_counter";
+            return name;
         default:
             // fullscreen, the days, export, screenshot: the page's own.
-            return spec.name.data();
+            return name;
     }
 }
 
@@ -156,6 +157,13 @@ EMSCRIPTEN_KEEPALIVE const char* forest_key_action(int down, double now, const c
                                                    const char* code, int mods, int repeat) {
     return actOnChord(web::chordOfDom(key != nullptr ? key : "", code != nullptr ? code : "", mods),
                       down != 0, repeat != 0, now);
+}
+
+// A key by its name as a binding names it ("Ctrl+Up", "Gamepad A").
+EMSCRIPTEN_KEEPALIVE const char* forest_key_name(int down, double now, const char* name,
+                                                 int repeat) {
+    return actOnChord(controls::parseChord(name != nullptr ? name : ""), down != 0, repeat != 0,
+                      now);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* forest_gamepad(const char* name, int down, double now) {
@@ -185,6 +193,13 @@ EMSCRIPTEN_KEEPALIVE double forest_volume_gain(int percent) {
     return volume::gain(percent);
 }
 
+// The page's gain now: silent when muted, or hidden with mute_in_background on.
+EMSCRIPTEN_KEEPALIVE double forest_sound_level(int hidden) {
+    const RunSettings& s = pageSettings();
+    if (s.on("mute") || (hidden != 0 && s.on("mute_in_background"))) return 0;
+    return volume::gain(s["volume"]);
+}
+
 // A new run of the machine on a fresh board. seed < 0: from the browser's entropy.
 EMSCRIPTEN_KEEPALIVE void forest_new_game(double seed, const char* draws, double now) {
     std::uint64_t s = 0;
@@ -208,6 +223,7 @@ EMSCRIPTEN_KEEPALIVE void forest_new_game(double seed, const char* draws, double
         });
     game->setLegible(legible);
     game->setCalm(calm);
+    if (const std::string bad = badBindingSign(); !bad.empty()) game->sign(bad, now);
 }
 
 // What the page's script and the site's tools need to know of the game, as JSON.
@@ -325,6 +341,11 @@ EMSCRIPTEN_KEEPALIVE const char* forest_board_state() {
     if (!game) return answer.c_str();
     const GameForm& form = game->form();
     answer = "background " + std::to_string(form.background()) + "\n";
+    if (const paint::Rect r = game->painter().signRect(); !r.empty()) {
+        answer += "sign " + std::to_string(r.x) + " " + std::to_string(r.y) + " " +
+                  std::to_string(r.w) + " " + std::to_string(r.h) + " " +
+                  game->painter().signs().shown() + "\n";
+    }
     for (int s = 0; s < ElementCount; ++s) {
         const ElementSpec& e = ElementTable[static_cast<std::size_t>(s)];
         const Ref r{e.group, e.index};

@@ -26,7 +26,9 @@ class PageStore : public SettingsStore {
         for (const SettingsProblem& p : problems) {
             answer += std::to_string(p.line) + ": " + p.what + "\n";
         }
+        badBinding = bindingSign(problems);
     }
+    std::string badBinding;
     void save(std::string_view text) override { answer = pending = text; }
     std::string pending;  // kept by an action, for the script to store
 };
@@ -49,6 +51,10 @@ RunSettings& pageSettings() {
     return *run;
 }
 
+std::string badBindingSign() {
+    return store.badBinding;
+}
+
 std::string takePendingSettings() {
     return std::exchange(store.pending, {});
 }
@@ -61,6 +67,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* forest_settings_load(const char* text) {
     store.given = text != nullptr ? text : "";
     store.answer.clear();
+    store.badBinding.clear();
     run = std::make_unique<RunSettings>(&store, SettingOverrides{});
     return store.answer.c_str();
 }
