@@ -59,6 +59,7 @@ Game::Game(const GameSetup& setup)
     watcher_->attach(form_);
     recorder_->onChange([this] { feed_->live(recorder_->session()); });
     loop_.feedCounter(feed_.get());
+    loop_.watchRecords(keeper_.get());
     painter_.setLegible(settings_.on("legible"));
     painter_.setCalm(settings_.on("calm"));
     loop_.rememberIn(&settings_);

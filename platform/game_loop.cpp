@@ -328,6 +328,11 @@ void GameLoop::run() {
 
         const bool hidden = minimised_ || covered_;
         dirty = updateCounter() || dirty || form_.changedSlots().any() || form_.backgroundChanged();
+        if (keeper_ != nullptr && recordsOn_ && !keeper_->keeping()) {
+            recordsOn_ = false;
+            sign("Records off after a fault: see the terminal");
+            dirty = true;
+        }
         dirty = painter_.signs().tick(static_cast<Millis>(now)) || dirty;
         // A change calm mode held back is shown once its time has come.
         const auto held = painter_.nextHeldChange();

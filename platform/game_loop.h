@@ -12,6 +12,7 @@
 #include "platform/buttons.h"
 #include "platform/counter_feed.h"
 #include "platform/painter.h"
+#include "platform/records_keeper.h"
 #include "platform/settings_file.h"
 #include "platform/sound_controls.h"
 #include "platform/window.h"
@@ -55,6 +56,8 @@ class GameLoop {
     void setMuteInBackground(bool on);
     // What the data counter shows; D shows and hides it, the arrows and Home browse its days.
     void feedCounter(CounterFeed* feed) { feed_ = feed; }
+    // The records kept: a fault that stops them shows a sign once.
+    void watchRecords(const RecordsKeeper* keeper) { keeper_ = keeper; }
     void setCounterShown(bool on);
     // A short sign on the board for about two seconds from now (paint/signs.h).
     void sign(std::string_view text) {
@@ -99,6 +102,8 @@ class GameLoop {
     bool muteInBackground_ = false;
     bool focused_ = true;
     CounterFeed* feed_ = nullptr;
+    const RecordsKeeper* keeper_ = nullptr;
+    bool recordsOn_ = true;
     bool counterNews_ = false;  // the feed changed since the counter was last given its day
     controls::Bindings bindings_;
     bool padsOn_ = false;
