@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The player's keys and their signs in the real game. With the default keys, M before Start
-# mutes with a sign on the board that is gone again within three seconds. With `bind.mute = k`
+# mutes with a sign on the board that is gone again within three seconds, and from volume 35
+# Ctrl+Up gives 40 (the page's tests hold the page to the same). With `bind.mute = k`
 # kept, M does nothing and K mutes; a line giving a second action the same key is reported
 # and left out.
 source "$(dirname "$0")/lib.sh"
@@ -10,7 +11,13 @@ settings=$config/settings.ini
 # Where the sign goes: the stream under the ion notices (paint/signs.h).
 sign_area=$(e2e_zoomed "25 510 620 28")
 blank=$E2E_WORK/blank.png
-area_now() { e2e_shot "$E2E_WORK/now.png" && e2e_crop "$E2E_WORK/now.png" "$sign_area" "$E2E_WORK/area.png"; }
+# The sign lasts two seconds: the area alone, in one step.
+area_now() {
+    local x y w h
+    read -r x y w h <<<"$sign_area"
+    "$IM_IMPORT" -silent -window "$E2E_WINDOW" -crop "${w}x${h}+${x}+${y}" +repage \
+        "png24:$E2E_WORK/area.png" 2>>"$E2E_WORK/import.log"
+}
 sign_shown() { area_now && ! e2e_same "$blank" "$E2E_WORK/area.png"; }
 sign_gone() { area_now && e2e_same "$blank" "$E2E_WORK/area.png"; }
 # The sign area as it is with no sign, once two shots 2.2 s apart agree (a sign from the
@@ -39,11 +46,16 @@ mutes_with_a_sign() {
     until_ok 5 grep -q '^mute = true' "$settings" || e2e_fail "$1 did not mute"
 }
 
+E2E_GAME_ARGS=(--volume 35)
 e2e_start_game
 e2e_wait_board
 settle
 mutes_with_a_sign m
+xdotool key --window "$E2E_WINDOW" ctrl+Up
+until_ok 5 grep -q '^volume = 40$' "$settings" ||
+    e2e_fail "from 35, Ctrl+Up gave $(grep '^volume' "$settings")"
 quit
+E2E_GAME_ARGS=()
 
 printf 'bind.mute = k\nbind.calm = k\n' >"$settings"
 e2e_start_game
