@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 
+#include "controls/volume.h"
+
 namespace forest {
 
 // What the player controls about the sound, on top of the steps' cue commands, which go on
@@ -21,16 +23,4 @@ class SoundControls {
     virtual std::optional<double> tend() = 0;
 };
 
-namespace volume {
-
-inline constexpr int Step = 10;
-// The next step up or down from any setting, kept within 0..100.
-int louder(int percent);
-int quieter(int percent);
-// The mixer's level (0..maxLevel) for a setting. Loudness is heard on a logarithmic scale, so
-// the level follows the square of the setting, as a desktop volume slider does; any setting
-// above 0 stays audible.
-int mixerLevel(int percent, int maxLevel);
-
-}  // namespace volume
 }  // namespace forest

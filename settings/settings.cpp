@@ -14,6 +14,14 @@ void Settings::set(std::size_t index, int value) {
     values_[index] = std::clamp(value, spec.low, spec.high);
 }
 
+controls::Bindings Settings::bindings() const {
+    controls::Bindings b;
+    for (std::size_t i = 0; i < controls::ActionCount; ++i) {
+        if (binds_[i]) b.set(static_cast<controls::Action>(i), *binds_[i]);
+    }
+    return b;
+}
+
 Settings SettingOverrides::over(Settings base) const {
     for (std::size_t i = 0; i < SettingCount; ++i) {
         if (values_[i]) base.set(i, *values_[i]);
@@ -77,11 +85,15 @@ std::string wanted(const SettingSpec& spec) {
     return "a whole number from " + std::to_string(spec.low) + " to " + std::to_string(spec.high);
 }
 
+constexpr std::string_view BindPrefix = "bind.";
+
 }  // namespace
 
 SettingsRead readSettings(std::string_view text) {
     SettingsRead read;
     std::array<int, SettingCount> givenOn{};
+    std::array<int, controls::ActionCount> boundOn{};
+    std::vector<controls::BindLine> binds;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
     int number = 0;
     while (!text.empty()) {
@@ -101,6 +113,31 @@ SettingsRead readSettings(std::string_view text) {
         }
         const std::string_view key = trim(line.substr(0, eq));
         const std::string_view value = trim(line.substr(eq + 1));
+        if (key.starts_with(BindPrefix)) {
+            const auto bindProblem = [&](std::string what) {
+                read.problems.push_back({number, std::move(what), true});
+            };
+            const auto action = controls::actionNamed(key.substr(BindPrefix.size()));
+            if (!action) {
+                bindProblem("no action is named " + quoted(key.substr(BindPrefix.size())));
+                continue;
+            }
+            int& on = boundOn[static_cast<std::size_t>(*action)];
+            if (on != 0) {
+                bindProblem(quoted(key) + " is set already on line " + std::to_string(on));
+                continue;
+            }
+            const controls::ParsedKeys keys = controls::parseKeys(value);
+            if (keys.bad) {
+                bindProblem(quoted(key) +
+                            " takes key names such as k, F2, Ctrl+Up or Gamepad A, not " +
+                            quoted(*keys.bad) + "; the action keeps its default keys");
+                continue;
+            }
+            on = number;
+            binds.push_back({*action, keys.chords, number});
+            continue;
+        }
         const auto spec = std::find_if(SettingsTable.begin(), SettingsTable.end(),
                                        [&](const SettingSpec& s) { return s.key == key; });
         if (spec == SettingsTable.end()) {
@@ -122,6 +159,14 @@ SettingsRead readSettings(std::string_view text) {
         givenOn[index] = number;
         read.values.set(index, *v);
     }
+    const controls::Resolved resolved = controls::resolve(binds);
+    for (const controls::BindLine& b : resolved.kept) read.values.bind(b.action, b.chords);
+    for (const controls::BindProblem& p : resolved.problems) {
+        read.problems.push_back({p.line, p.what, true});
+    }
+    std::stable_sort(
+        read.problems.begin(), read.problems.end(),
+        [](const SettingsProblem& a, const SettingsProblem& b) { return a.line < b.line; });
     return read;
 }
 
@@ -143,6 +188,15 @@ std::string writeSettings(const Settings& values) {
             out += std::to_string(values.at(i));
         }
         out += "\n";
+    }
+    out += "\n# Keys: bind.ACTION = KEY, KEY puts yours in place of an action's own.\n";
+    for (const controls::ActionSpec& a : controls::ActionTable) {
+        const auto& mine = values.bound(a.action);
+        if (!mine) out += "# ";
+        out += "bind.";
+        out += a.name;
+        const std::string keys = mine ? controls::keysText(*mine) : std::string(a.keys);
+        out += keys.empty() ? " =\n" : " = " + keys + "\n";
     }
     return out;
 }

@@ -7,12 +7,18 @@
 // comments. A flag is true or false (also on/off, yes/no, 1/0); a number is a whole number in
 // its range. A line that cannot be read, an unknown key or a value out of range is a problem
 // on that line: the setting keeps its default and the other lines are used.
+//
+// A line `bind.ACTION = KEY, KEY` puts the player's keys in place of an action's defaults
+// (controls/actions.h); a line naming no key, or a key that another action has, is a
+// problem like any other and the action keeps its defaults.
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "controls/bindings.h"
 
 namespace forest {
 
@@ -57,7 +63,7 @@ struct SettingId {
     }
 };
 
-// One value for every setting.
+// One value for every setting, and the player's keys.
 class Settings {
   public:
     Settings();  // every default
@@ -66,10 +72,20 @@ class Settings {
     // Kept within the setting's range.
     void set(std::size_t index, int value);
     void set(SettingId id, int value) { set(id.index, value); }
+    // The player's keys for an action, in place of its defaults; none: the defaults.
+    const std::optional<std::vector<controls::Chord>>& bound(controls::Action a) const {
+        return binds_[static_cast<std::size_t>(a)];
+    }
+    void bind(controls::Action a, std::vector<controls::Chord> keys) {
+        binds_[static_cast<std::size_t>(a)] = std::move(keys);
+    }
+    // Every action's keys: the player's where given.
+    controls::Bindings bindings() const;
     bool operator==(const Settings&) const = default;
 
   private:
     std::array<int, SettingCount> values_{};
+    std::array<std::optional<std::vector<controls::Chord>>, controls::ActionCount> binds_{};
 };
 
 // Values given for one run (the command line, the page's address); the rest come from the file.
@@ -87,6 +103,7 @@ class SettingOverrides {
 struct SettingsProblem {
     int line;  // from 1
     std::string what;
+    bool binding = false;  // a bind. line: an action keeps its default keys
 };
 
 struct SettingsRead {

@@ -2,6 +2,15 @@
 
 namespace forest {
 
+std::string bindingSign(const std::vector<SettingsProblem>& problems) {
+    for (const SettingsProblem& p : problems) {
+        if (p.binding) {
+            return "Key binding on settings line " + std::to_string(p.line) + " not used";
+        }
+    }
+    return {};
+}
+
 RunSettings::RunSettings(SettingsStore* store, const SettingOverrides& overrides) : store_(store) {
     if (store_ != nullptr) {
         if (const std::optional<std::string> text = store_->load()) {

@@ -22,6 +22,9 @@ class SettingsStore {
     virtual void save(std::string_view text) = 0;
 };
 
+// The board's sign for the first of the problems that left a key binding out, if any is.
+std::string bindingSign(const std::vector<SettingsProblem>& problems);
+
 // The settings of one run: the kept ones with the run's own (command line, address) on top.
 // A change the player makes holds for the run and is kept; the run's own are never kept.
 class RunSettings {
@@ -35,6 +38,8 @@ class RunSettings {
     // The player changed a setting: it holds for this run and is kept.
     void change(std::size_t index, int value);
     void change(SettingId id, int value) { change(id.index, value); }
+    // Every action's keys: the defaults with the player's in place.
+    controls::Bindings bindings() const { return stored_.bindings(); }
     // A value for this run only.
     void holdForRun(std::size_t index, int value) { current_.set(index, value); }
 

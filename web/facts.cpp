@@ -7,9 +7,11 @@
 #include "board/colour.h"
 #include "board/element_table.h"
 #include "board/services.h"
+#include "controls/actions.h"
 #include "machine/buttons.h"
 #include "paint/data_counter.h"
 #include "paint/picture_files.h"
+#include "web/controls.h"
 #include "web/faces.h"
 
 namespace forest::web {
@@ -90,6 +92,22 @@ std::string factsJson() {
         if (!firstText) j += ",";
         firstText = false;
         j += quoted(text);
+    }
+    // Every action with its default keys, and a gamepad's buttons by the standard mapping's
+    // index, as key names (web/controls.h).
+    j += "],\"actions\":[";
+    for (const controls::ActionSpec& a : controls::ActionTable) {
+        if (a.action != controls::ActionTable[0].action) j += ",";
+        const char* where = a.where == controls::Where::Both      ? "both"
+                            : a.where == controls::Where::Desktop ? "desktop"
+                                                                  : "page";
+        j += "{\"name\":" + quoted(a.name) + ",\"keys\":" + quoted(a.keys) +
+             ",\"where\":" + quoted(where) + "}";
+    }
+    j += "],\"gamepadButtons\":[";
+    for (std::size_t i = 0; i < std::size(GamepadButtons); ++i) {
+        if (i > 0) j += ",";
+        j += quoted(GamepadButtons[i]);
     }
     j += "],\"keys\":{\"Tab\":" + std::to_string(code(Buttons::Key::Tab)) +
          ",\"Space\":" + std::to_string(code(Buttons::Key::Space)) +

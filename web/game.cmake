@@ -4,6 +4,7 @@ set(FOREST_HOME_PAGE "home/index.html" CACHE STRING "The address the HP button o
 
 add_executable(forest-spring-web
   ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/controls.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/faces.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/facts.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/game.cpp
@@ -12,7 +13,7 @@ add_executable(forest-spring-web
   ${CMAKE_CURRENT_SOURCE_DIR}/services.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/settings.cpp)
 target_include_directories(forest-spring-web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
-target_link_libraries(forest-spring-web PRIVATE forest_paint forest_records forest_settings)
+target_link_libraries(forest-spring-web PRIVATE forest_paint forest_records forest_settings forest_controls)
 target_compile_definitions(forest-spring-web PRIVATE FOREST_HOME_PAGE="${FOREST_HOME_PAGE}")
 forest_warnings(forest-spring-web)
 #A module the page instantiates itself once its fonts and pictures are in.

@@ -50,6 +50,12 @@ class Game {
     }
     void keyDown(double pageNow, Buttons::Key key, bool shift, bool repeat);
     void keyUp(double pageNow, Buttons::Key key);
+    // A button clicked by an action, not by the pointer or focus (a gamepad's Start).
+    void clickButton(double pageNow, Group button) {
+        advance(pageNow);
+        click(button);
+        buttonsChanged_ = true;
+    }
     void blur() {
         buttons_.blur();
         buttonsChanged_ = true;

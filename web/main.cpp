@@ -1,4 +1,5 @@
-// The page's entry points: the script calls these with its clock and its input events.
+// The page's entry points: the script calls these with its clock and its input events. How
+// its keys, gamepads and controls come in and what it is told to do: web/controls.h.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -8,10 +9,14 @@
 #include <string>
 
 #include "board/random.h"
+#include "controls/actions.h"
+#include "controls/volume.h"
 #include "records/session_text.h"
+#include "web/controls.h"
 #include "web/facts.h"
 #include "web/game.h"
 #include "web/records.h"
+#include "web/settings.h"
 
 namespace {
 
@@ -21,6 +26,7 @@ using namespace forest::web;
 std::unique_ptr<Game> game;
 std::string answer;  // the last string handed to the script
 bool legible = false, calm = false;
+bool counterShown = false;
 PageSink pageRecords;
 
 // The data counter (a module of its own, loaded after the first board) follows every change.
@@ -58,9 +64,141 @@ ScriptedRandom parseDraws(const std::string& text) {
     return out;
 }
 
+// What the player's action does on the page; the answer is the script's to act on
+// (web/controls.h).
+const char* act(controls::Action a, bool down, bool repeat, double now) {
+    using controls::Action;
+    const controls::ActionSpec& spec = controls::spec(a);
+    if (spec.where == controls::Where::Desktop) return "";
+    const char* name = spec.name.data();
+    if (!game) return name;
+    RunSettings& settings = pageSettings();
+    const auto sign = [&](int value) { game->sign(controls::signText(a, value), now); };
+    if (a == Action::Press) {
+        // Held down until let go, as the space bar holds a button.
+        if (down) {
+            game->keyDown(now, Buttons::Key::Space, false, repeat);
+        } else {
+            game->keyUp(now, Buttons::Key::Space);
+        }
+        return name;
+    }
+    if (!down) return name;
+    const bool again = repeat && a != Action::VolumeUp && a != Action::VolumeDown &&
+                       a != Action::FocusNext && a != Action::FocusPrevious;
+    if (again) return name;
+    switch (a) {
+        case Action::Start:
+            game->clickButton(now, Group::Start);
+            return name;
+        case Action::End:
+            game->clickButton(now, Group::End);
+            return name;
+        case Action::HomePage:
+            game->clickButton(now, Group::Command1);
+            return name;
+        case Action::FocusNext:
+        case Action::FocusPrevious:
+            game->keyDown(now, Buttons::Key::Tab, a == Action::FocusPrevious, repeat);
+            return name;
+        case Action::Click:
+            game->keyDown(now, Buttons::Key::Enter, false, false);
+            return name;
+        case Action::Mute:
+            settings.change("mute", !settings.on("mute"));
+            sign(settings["mute"]);
+            return name;
+        case Action::VolumeUp:
+        case Action::VolumeDown: {
+            const int v = settings["volume"];
+            settings.change("volume",
+                            a == Action::VolumeUp ? volume::louder(v) : volume::quieter(v));
+            sign(settings["volume"]);
+            return name;
+        }
+        case Action::MuteInBackground:
+            settings.change("mute_in_background", !settings.on("mute_in_background"));
+            sign(settings["mute_in_background"]);
+            return name;
+        case Action::Legible:
+            legible = !legible;
+            game->setLegible(legible);
+            settings.change("legible", legible);
+            sign(legible);
+            return name;
+        case Action::Calm:
+            calm = !calm;
+            game->setCalm(calm);
+            settings.change("calm", calm);
+            sign(calm);
+            return name;
+        case Action::DataCounter:
+            settings.change("data_counter", !settings.on("data_counter"));
+            return name;
+        default:
+            // fullscreen, the days, export, screenshot: the page's own.
+            return name;
+    }
+}
+
+const char* actOnChord(const std::optional<controls::Chord>& chord, bool down, bool repeat,
+                       double now) {
+    if (!chord) return "";
+    const auto a = pageSettings().bindings().action(*chord, counterShown);
+    if (!a || controls::spec(*a).where == controls::Where::Desktop) return "";
+    return act(*a, down, repeat, now);
+}
+
 }  // namespace
 
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* forest_key_action(int down, double now, const char* key,
+                                                   const char* code, int mods, int repeat) {
+    return actOnChord(web::chordOfDom(key != nullptr ? key : "", code != nullptr ? code : "", mods),
+                      down != 0, repeat != 0, now);
+}
+
+// A key by its name as a binding names it ("Ctrl+Up", "Gamepad A").
+EMSCRIPTEN_KEEPALIVE const char* forest_key_name(int down, double now, const char* name,
+                                                 int repeat) {
+    return actOnChord(controls::parseChord(name != nullptr ? name : ""), down != 0, repeat != 0,
+                      now);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* forest_gamepad(const char* name, int down, double now) {
+    return actOnChord(controls::parseChord(name != nullptr ? name : ""), down != 0, false, now);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* forest_action(const char* name, int down, double now) {
+    const auto a = controls::actionNamed(name != nullptr ? name : "");
+    return a ? act(*a, down != 0, false, now) : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* forest_settings_pending() {
+    answer = takePendingSettings();
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void forest_counter_shown(int on) {
+    counterShown = on != 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void forest_sign(const char* text, double now) {
+    if (game && text != nullptr) game->sign(text, now);
+}
+
+// The gain of the page's mixer for the volume kept, on the desktop's loudness curve.
+EMSCRIPTEN_KEEPALIVE double forest_volume_gain(int percent) {
+    return volume::gain(percent);
+}
+
+// The page's gain now: silent when muted, or hidden with mute_in_background on.
+EMSCRIPTEN_KEEPALIVE double forest_sound_level(int hidden) {
+    const RunSettings& s = pageSettings();
+    if (s.on("mute") || (hidden != 0 && s.on("mute_in_background"))) return 0;
+    return volume::gain(s["volume"]);
+}
 
 // A new run of the machine on a fresh board. seed < 0: from the browser's entropy.
 EMSCRIPTEN_KEEPALIVE void forest_new_game(double seed, const char* draws, double now) {
@@ -85,6 +223,7 @@ EMSCRIPTEN_KEEPALIVE void forest_new_game(double seed, const char* draws, double
         });
     game->setLegible(legible);
     game->setCalm(calm);
+    if (const std::string bad = badBindingSign(); !bad.empty()) game->sign(bad, now);
 }
 
 // What the page's script and the site's tools need to know of the game, as JSON.
@@ -202,6 +341,11 @@ EMSCRIPTEN_KEEPALIVE const char* forest_board_state() {
     if (!game) return answer.c_str();
     const GameForm& form = game->form();
     answer = "background " + std::to_string(form.background()) + "\n";
+    if (const paint::Rect r = game->painter().signRect(); !r.empty()) {
+        answer += "sign " + std::to_string(r.x) + " " + std::to_string(r.y) + " " +
+                  std::to_string(r.w) + " " + std::to_string(r.h) + " " +
+                  game->painter().signs().shown() + "\n";
+    }
     for (int s = 0; s < ElementCount; ++s) {
         const ElementSpec& e = ElementTable[static_cast<std::size_t>(s)];
         const Ref r{e.group, e.index};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "settings/store.h"
 
@@ -25,8 +26,11 @@ class PageStore : public SettingsStore {
         for (const SettingsProblem& p : problems) {
             answer += std::to_string(p.line) + ": " + p.what + "\n";
         }
+        badBinding = bindingSign(problems);
     }
-    void save(std::string_view text) override { answer = text; }
+    std::string badBinding;
+    void save(std::string_view text) override { answer = pending = text; }
+    std::string pending;  // kept by an action, for the script to store
 };
 
 PageStore store;
@@ -41,12 +45,29 @@ int indexOf(const char* key) {
 
 }  // namespace
 
+namespace forest::web {
+
+RunSettings& pageSettings() {
+    return *run;
+}
+
+std::string badBindingSign() {
+    return store.badBinding;
+}
+
+std::string takePendingSettings() {
+    return std::exchange(store.pending, {});
+}
+
+}  // namespace forest::web
+
 extern "C" {
 
 // Reads the stored text; returns its problems, "LINE: what" one a line (empty: none).
 EMSCRIPTEN_KEEPALIVE const char* forest_settings_load(const char* text) {
     store.given = text != nullptr ? text : "";
     store.answer.clear();
+    store.badBinding.clear();
     run = std::make_unique<RunSettings>(&store, SettingOverrides{});
     return store.answer.c_str();
 }
@@ -80,6 +101,7 @@ EMSCRIPTEN_KEEPALIVE const char* forest_settings_change(const char* key, int val
     const int i = indexOf(key);
     if (i < 0) return store.answer.c_str();
     run->change(static_cast<std::size_t>(i), value);
+    store.pending.clear();  // handed over here
     return store.answer.c_str();
 }
 

@@ -31,6 +31,20 @@ TEST(Settings, ReadBackWhatTheyWrite) {
     EXPECT_EQ(hand.values["volume"], 0);
 }
 
+TEST(Settings, BindLinesReplaceAnActionsKeysAndAreWrittenBack) {
+    const SettingsRead read = readSettings("bind.mute = K\nbind.calm = F2, Gamepad Y\n");
+    ASSERT_TRUE(read.problems.empty()) << read.problems[0].what;
+    const controls::Bindings keys = read.values.bindings();
+    EXPECT_EQ(keys.action(*controls::parseChord("k"), false), controls::Action::Mute);
+    EXPECT_EQ(keys.action(*controls::parseChord("m"), false), std::nullopt);
+    EXPECT_EQ(keys.action(*controls::parseChord("Gamepad Y"), false), controls::Action::Calm);
+    const std::string text = writeSettings(read.values);
+    EXPECT_NE(text.find("\nbind.mute = k\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n# bind.legible = l\n"), std::string::npos) << text;
+    EXPECT_EQ(readSettings(text).values, read.values);
+    EXPECT_TRUE(readSettings(text).problems.empty());
+}
+
 TEST(Settings, ABadLineIsReportedAndTakesItsDefaultWhileTheOthersAreUsed) {
     struct Case {
         std::string line;
@@ -48,6 +62,10 @@ TEST(Settings, ABadLineIsReportedAndTakesItsDefaultWhileTheOthersAreUsed) {
         {"[forest]", "'[forest]' is not of the form key = value"},
         {std::string("\x01\xff\xfe\x00zz", 6), "'\\x01\\xff\\xfe\\x00zz' is not of the form"},
         {"legible = false", "'legible' is set already on line 1"},
+        {"bind.nope = k", "no action is named 'nope'"},
+        {"bind.mute = k, kk",
+         "'bind.mute' takes key names such as k, F2, Ctrl+Up or Gamepad A, not 'kk'"},
+        {"bind.mute = l", "'bind.mute' takes a key of 'legible'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -68,7 +86,7 @@ TEST(Settings, TheGuideListsEveryKeyWithItsDefaultAndRange) {
     ASSERT_TRUE(guide) << FOREST_SETTINGS_GUIDE;
     std::vector<std::string> rows, want;
     for (std::string line; std::getline(guide, line);) {
-        if (!line.starts_with("| `")) continue;
+        if (!line.starts_with("| `") || line.starts_with("| `bind.")) continue;
         std::istringstream cells(line);
         std::string cell, row;
         for (int n = 0; n < 4 && std::getline(cells, cell, '|'); ++n) row += cell + "|";
@@ -82,6 +100,25 @@ TEST(Settings, TheGuideListsEveryKeyWithItsDefaultAndRange) {
                        " | " +
                        (flag ? std::string(spec.fallback != 0 ? "true" : "false")
                              : std::to_string(spec.fallback)) +
+                       " |");
+    }
+    EXPECT_EQ(rows, want);
+}
+
+TEST(Settings, TheGuideListsEveryActionWithItsDefaultKeys) {
+    std::ifstream guide(FOREST_SETTINGS_GUIDE);
+    ASSERT_TRUE(guide) << FOREST_SETTINGS_GUIDE;
+    std::vector<std::string> rows, want;
+    for (std::string line; std::getline(guide, line);) {
+        if (!line.starts_with("| `bind.")) continue;
+        std::istringstream cells(line);
+        std::string cell, row;
+        for (int n = 0; n < 3 && std::getline(cells, cell, '|'); ++n) row += cell + "|";
+        rows.push_back(row);
+    }
+    for (const controls::ActionSpec& a : controls::ActionTable) {
+        want.push_back("| `bind." + std::string(a.name) + "` | " +
+                       (a.keys.empty() ? std::string("none") : "`" + std::string(a.keys) + "`") +
                        " |");
     }
     EXPECT_EQ(rows, want);

@@ -1,4 +1,4 @@
-#include "platform/sound_controls.h"
+#include "controls/volume.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,11 @@ int mixerLevel(int percent, int maxLevel) {
     if (percent <= 0) return 0;
     const double share = std::min(percent, 100) / 100.0;
     return std::max(1, static_cast<int>(std::lround(share * share * maxLevel)));
+}
+
+double gain(int percent) {
+    const double share = std::clamp(percent, 0, 100) / 100.0;
+    return share * share;
 }
 
 }  // namespace forest::volume

@@ -1,4 +1,4 @@
-#include "platform/sound_controls.h"
+#include "controls/volume.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@ TEST(VolumeSteps, MoveToTheNextStepAndStopAtTheEnds) {
     struct Case {
         int from, up, down;
     };
-    for (const Case c : {Case{100, 100, 90}, Case{90, 100, 80}, Case{37, 40, 30}, Case{40, 50, 30},
-                         Case{10, 20, 0}, Case{1, 10, 0}, Case{0, 10, 0}}) {
+    for (const Case c : {Case{100, 100, 90}, Case{90, 100, 80}, Case{35, 40, 30}, Case{37, 40, 30},
+                         Case{40, 50, 30}, Case{10, 20, 0}, Case{1, 10, 0}, Case{0, 10, 0}}) {
         EXPECT_EQ(volume::louder(c.from), c.up) << c.from;
         EXPECT_EQ(volume::quieter(c.from), c.down) << c.from;
     }
