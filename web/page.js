@@ -8,7 +8,8 @@ const ForestPage = (() => {
   const params = new URLSearchParams(location.search);
   let M = null;  // the module
   // What the game's own tables say: the board's size, the pictures by id, the cues, the
-  // fonts, the key and pointer codes (web/facts.h). Read from the module once it is up.
+  // fonts, the pointer codes, the gamepad's buttons (web/facts.h). Read from the module
+  // once it is up.
   let facts = null;
   let canvas = null, board = null;
   // The data counter: whether it is shown, its glue once loaded (after the first board), and
