@@ -97,6 +97,11 @@ const ForestPage = (() => {
     if (counter) counter.modes(M._forest_legible(), M._forest_calm());
   }
   const soundLevel = () => ForestSound.setLevel(M._forest_sound_level(document.hidden ? 1 : 0));
+  // Legible and calm hold for the counter too; calm off shows at once what it held back.
+  function modesChanged() {
+    M._forest_repaint_all();
+    counterModes();
+  }
 
   // A short sign on the board for what the page did that the board does not show.
   function sign(text) {
@@ -110,15 +115,8 @@ const ForestPage = (() => {
     volume_up: soundLevel,
     volume_down: soundLevel,
     mute_in_background: soundLevel,
-    // Legible and calm hold for the counter too; calm off shows at once what it held back.
-    legible() {
-      M._forest_repaint_all();
-      counterModes();
-    },
-    calm() {
-      M._forest_repaint_all();
-      counterModes();
-    },
+    legible: modesChanged,
+    calm: modesChanged,
     data_counter() { setCounter(ForestSettings.on("data_counter")); },
     fullscreen() { ForestApp.toggleFullscreen(); },
     earlier_day() { browse(0); },
