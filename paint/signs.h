@@ -6,6 +6,7 @@
 #include "board/element_table.h"
 #include "board/timer_engine.h"
 #include "paint/geometry.h"
+#include "paint/primitives.h"
 
 namespace forest::paint {
 
@@ -21,7 +22,7 @@ class Signs {
   public:
     static constexpr Millis Duration = 2000;
     // Its font's canvas slot: after the data counter's.
-    static constexpr int Slot = ElementCount + 4;
+    static constexpr int Slot = ElementCount + PanelSlots;
     static constexpr FontSpec Font{"ＭＳ Ｐゴシック", 12, 16, true, false};
     // The middle of its top edge and its widest, in board pixels: under the lowest ion
     // notice (which ends at y 488), over the counters (from y 548), clear of the lights

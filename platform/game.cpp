@@ -59,9 +59,12 @@ Game::Game(const GameSetup& setup)
     watcher_->attach(form_);
     recorder_->onChange([this] { feed_->live(recorder_->session()); });
     loop_.feedCounter(feed_.get());
+    loop_.watchRecords(keeper_.get());
     painter_.setLegible(settings_.on("legible"));
     painter_.setCalm(settings_.on("calm"));
     loop_.rememberIn(&settings_);
+    loop_.bind(settings_.bindings());
+    if (!settings_.badBinding().empty()) loop_.sign(settings_.badBinding());
     if (auto* mixer = dynamic_cast<MixerSoundCue*>(sound_.get())) {
         loop_.controlSound(mixer);
         loop_.setMuteInBackground(settings_.on("mute_in_background"));

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
+#include "controls/actions.h"
 #include "machine/machine.h"
 #include "platform/screenshot.h"
 #include "platform/x11_hints.h"
@@ -19,7 +21,15 @@ GameLoop::GameLoop(GameForm& form, GameWindow& window, Painter& painter, std::st
       painter_(painter),
       homePage_(std::move(homePage)),
       origin_(SDL_GetPerformanceCounter()),
-      ticksPerMs_(static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0) {}
+      ticksPerMs_(static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0) {
+    // Without it the game plays on with the keyboard and the mouse.
+    padsOn_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+GameLoop::~GameLoop() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    if (padsOn_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 double GameLoop::elapsed() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - origin_) / ticksPerMs_;
@@ -27,42 +37,6 @@ double GameLoop::elapsed() const {
 
 void GameLoop::click(Group button) {
     ButtonClick(form_, button, homePage_);
-}
-
-// The keys of the view: zoom, fullscreen, legible and calm modes; F12 and Ctrl+Q.
-bool GameLoop::viewKey(const SDL_KeyboardEvent& key) {
-    const SDL_Keycode k = key.keysym.sym;
-    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-    const bool plain = (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
-    if (ctrl && k == SDLK_q) {
-        EndClick(form_);
-    } else if (ctrl && (k == SDLK_PLUS || k == SDLK_EQUALS || k == SDLK_KP_PLUS)) {
-        window_.setZoom(window_.zoom() + 1);
-        remember("zoom", window_.zoom());
-    } else if (ctrl && (k == SDLK_MINUS || k == SDLK_KP_MINUS)) {
-        window_.setZoom(window_.zoom() - 1);
-        remember("zoom", window_.zoom());
-    } else if (ctrl && (k == SDLK_0 || k == SDLK_KP_0)) {
-        window_.setZoom(window_.desktopZoom());
-        remember("zoom", 0);  // the desktop's, whatever it is next time
-    } else if (k == SDLK_F11 && key.repeat == 0) {
-        window_.setFullscreen(!window_.fullscreen());
-        remember("fullscreen", window_.fullscreen());
-    } else if (k == SDLK_ESCAPE && window_.fullscreen()) {
-        window_.setFullscreen(false);
-        remember("fullscreen", false);
-    } else if (k == SDLK_F12 && key.repeat == 0) {
-        screenshot();
-    } else if (plain && k == SDLK_l && key.repeat == 0) {
-        painter_.setLegible(!painter_.legible());
-        remember("legible", painter_.legible());
-    } else if (plain && k == SDLK_c && key.repeat == 0) {
-        painter_.setCalm(!painter_.calm());
-        remember("calm", painter_.calm());
-    } else {
-        return false;
-    }
-    return true;
 }
 
 SDL_Event GameLoop::onBoard(const SDL_Event& e) const {
@@ -85,9 +59,14 @@ void GameLoop::screenshot() {
     SDL_Surface* canvas = window_.canvas();
     if (canvas == nullptr) return;
     try {
-        saveScreenshot(canvas, screenshotsDir(), std::time(nullptr));
+        const std::filesystem::path saved =
+            saveScreenshot(canvas, screenshotsDir(), std::time(nullptr));
+        std::fprintf(stderr, "forest-spring: screenshot saved as %s\n", saved.c_str());
+        sign("Screenshot saved: " + saved.parent_path().filename().string() + "/" +
+             saved.filename().string());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "forest-spring: no screenshot: %s\n", e.what());
+        sign("No screenshot: see the terminal");
     }
 }
 
@@ -99,31 +78,6 @@ void GameLoop::setMuteInBackground(bool on) {
 void GameLoop::setCounterShown(bool on) {
     window_.setPanel(on ? paint::DataCounter::Width : 0);
     painter_.invalidateAll();
-}
-
-// D shows and hides the data counter; ← and → go to earlier and later days, Home to today.
-bool GameLoop::counterKey(const SDL_KeyboardEvent& key) {
-    const Uint16 mods = key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_SHIFT);
-    if (mods != 0) return false;
-    const SDL_Keycode k = key.keysym.sym;
-    if (k == SDLK_d) {
-        if (key.repeat != 0) return true;
-        const bool on = window_.panel() == 0;
-        setCounterShown(on);
-        remember("data_counter", on);
-        return true;
-    }
-    if (feed_ == nullptr || window_.panel() == 0) return false;
-    if (k == SDLK_LEFT) {
-        feed_->back();
-    } else if (k == SDLK_RIGHT) {
-        feed_->forward();
-    } else if (k == SDLK_HOME) {
-        feed_->home();
-    } else {
-        return false;
-    }
-    return true;
 }
 
 bool GameLoop::updateCounter() {
@@ -149,35 +103,128 @@ void GameLoop::setHidden(bool minimised, bool covered) {
     if (wasHidden && !minimised_ && !covered_) painter_.invalidateAll();
 }
 
-// M mutes and unmutes; B mutes while in the background; Ctrl+Up and Ctrl+Down step the volume.
-bool GameLoop::soundKey(const SDL_KeyboardEvent& key) {
-    if (sound_ == nullptr) return false;
-    const Uint16 mods = key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_SHIFT);
-    if (key.keysym.sym == SDLK_m && mods == 0) {
-        if (key.repeat != 0) return true;
-        sound_->setMuted(!sound_->muted());
-        remember("mute", sound_->muted());
-        return true;
+void GameLoop::signOf(controls::Action a, int value) {
+    const std::string text = controls::signText(a, value);
+    if (!text.empty()) sign(text);
+}
+
+// What the player's action does on the desktop; its key went down (or up: only a held
+// button cares).
+void GameLoop::act(controls::Action a, bool down, bool repeat) {
+    using controls::Action;
+    if (auto clicked = buttons_.act(a, down, repeat, form_)) click(*clicked);
+    // Toggles act once a press; steps repeat while the key is held.
+    if (!down ||
+        (repeat && a != Action::VolumeUp && a != Action::VolumeDown && a != Action::ZoomIn &&
+         a != Action::ZoomOut && a != Action::EarlierDay && a != Action::LaterDay))
+        return;
+    switch (a) {
+        case Action::Mute:
+            if (sound_ == nullptr) return;
+            sound_->setMuted(!sound_->muted());
+            remember("mute", sound_->muted());
+            signOf(a, sound_->muted());
+            break;
+        case Action::VolumeUp:
+        case Action::VolumeDown:
+            if (sound_ == nullptr) return;
+            sound_->setVolume(a == Action::VolumeUp ? volume::louder(sound_->volume())
+                                                    : volume::quieter(sound_->volume()));
+            remember("volume", sound_->volume());
+            signOf(a, sound_->volume());
+            break;
+        case Action::MuteInBackground:
+            setMuteInBackground(!muteInBackground_);
+            remember("mute_in_background", muteInBackground_);
+            signOf(a, muteInBackground_);
+            break;
+        case Action::ZoomIn:
+        case Action::ZoomOut:
+            window_.setZoom(window_.zoom() + (a == Action::ZoomIn ? 1 : -1));
+            remember("zoom", window_.zoom());
+            signOf(a, window_.zoom());
+            break;
+        case Action::ZoomReset:
+            window_.setZoom(window_.desktopZoom());
+            remember("zoom", 0);  // the desktop's, whatever it is next time
+            signOf(a, 0);
+            break;
+        case Action::Fullscreen:
+            window_.setFullscreen(!window_.fullscreen());
+            remember("fullscreen", window_.fullscreen());
+            break;
+        case Action::LeaveFullscreen:
+            if (!window_.fullscreen()) return;
+            window_.setFullscreen(false);
+            remember("fullscreen", false);
+            break;
+        case Action::Legible:
+            painter_.setLegible(!painter_.legible());
+            remember("legible", painter_.legible());
+            signOf(a, painter_.legible());
+            break;
+        case Action::Calm:
+            painter_.setCalm(!painter_.calm());
+            remember("calm", painter_.calm());
+            signOf(a, painter_.calm());
+            break;
+        case Action::DataCounter: {
+            const bool on = window_.panel() == 0;
+            setCounterShown(on);
+            remember("data_counter", on);
+            break;
+        }
+        case Action::EarlierDay:
+            if (feed_ != nullptr) feed_->back();
+            break;
+        case Action::LaterDay:
+            if (feed_ != nullptr) feed_->forward();
+            break;
+        case Action::Today:
+            if (feed_ != nullptr) feed_->home();
+            break;
+        case Action::Screenshot:
+            screenshot();
+            break;
+        case Action::Quit:
+            EndClick(form_);
+            break;
+        default:
+            break;  // the buttons' (above), or the page's
     }
-    if (key.keysym.sym == SDLK_b && mods == 0) {
-        if (key.repeat != 0) return true;
-        setMuteInBackground(!muteInBackground_);
-        remember("mute_in_background", muteInBackground_);
-        return true;
+}
+
+void GameLoop::gamepad(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        // Plugged in, or there already when the game began.
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            pads_.push_back(pad);
+        }
+    } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which);
+        if (pad == nullptr) return;
+        std::erase(pads_, pad);
+        SDL_GameControllerClose(pad);
+    } else if (e.type == SDL_CONTROLLERAXISMOTION) {
+        // A trigger is a button once pulled half way.
+        const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+        const auto chord = chordOfTrigger(axis);
+        if (!chord) return;
+        const bool pulled = e.caxis.value > SDL_JOYSTICK_AXIS_MAX / 2;
+        bool& was = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? leftTrigger_ : rightTrigger_;
+        if (pulled == was) return;
+        was = pulled;
+        if (const auto a = bindings_.action(*chord, window_.panel() != 0)) act(*a, pulled, false);
     }
-    if ((mods & KMOD_CTRL) != 0 && (mods & ~KMOD_CTRL) == 0) {
-        if (key.keysym.sym == SDLK_UP) sound_->setVolume(volume::louder(sound_->volume()));
-        if (key.keysym.sym == SDLK_DOWN) sound_->setVolume(volume::quieter(sound_->volume()));
-        if (key.keysym.sym != SDLK_UP && key.keysym.sym != SDLK_DOWN) return false;
-        remember("volume", sound_->volume());
-        return true;
-    }
-    return false;
 }
 
 void GameLoop::handle(const SDL_Event& raw) {
     const SDL_Event e = onBoard(raw);
-    if (e.type == SDL_KEYDOWN && (soundKey(e.key) || counterKey(e.key))) return;
+    if (const auto a = actionOf(e, bindings_, window_.panel() != 0)) {
+        act(a->action, a->down, a->repeat);
+        buttons_.follow(form_);
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT:
             // The close box acts like End.
@@ -221,9 +268,11 @@ void GameLoop::handle(const SDL_Event& raw) {
         case SDL_MOUSEMOTION:
             window_.pointOverButton(ButtonPanel::at(e.motion.x, e.motion.y).has_value());
             break;
-        case SDL_KEYDOWN:
-            if (viewKey(e.key)) return;
-            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+            gamepad(e);
+            return;
         default:
             break;
     }
@@ -279,6 +328,11 @@ void GameLoop::run() {
 
         const bool hidden = minimised_ || covered_;
         dirty = updateCounter() || dirty || form_.changedSlots().any() || form_.backgroundChanged();
+        if (keeper_ != nullptr && recordsOn_ && !keeper_->keeping()) {
+            recordsOn_ = false;
+            sign("Records off after a fault: see the terminal");
+            dirty = true;
+        }
         dirty = painter_.signs().tick(static_cast<Millis>(now)) || dirty;
         // A change calm mode held back is shown once its time has come.
         const auto held = painter_.nextHeldChange();

@@ -4,11 +4,15 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "board/game_form.h"
+#include "controls/actions.h"
+#include "controls/bindings.h"
 #include "platform/buttons.h"
 #include "platform/counter_feed.h"
 #include "platform/painter.h"
+#include "platform/records_keeper.h"
 #include "platform/settings_file.h"
 #include "platform/sound_controls.h"
 #include "platform/window.h"
@@ -29,6 +33,9 @@ class GameLoop {
     };
 
     GameLoop(GameForm& form, GameWindow& window, Painter& painter, std::string homePage);
+    ~GameLoop();
+    GameLoop(const GameLoop&) = delete;
+    GameLoop& operator=(const GameLoop&) = delete;
 
     // Until End or the close box.
     void run();
@@ -41,10 +48,16 @@ class GameLoop {
     void controlSound(SoundControls* sound) { sound_ = sound; }
     // The settings the player's keys change and that are kept for the next run.
     void rememberIn(PlayerSettings* settings) { settings_ = settings; }
+    // Which keys and gamepad buttons do what (the defaults until given).
+    void bind(controls::Bindings bindings) { bindings_ = std::move(bindings); }
+    // What an action does: every key, gamepad button and the like comes here.
+    void act(controls::Action a, bool down = true, bool repeat = false);
     // Cues silenced while the window is not focused (B toggles it).
     void setMuteInBackground(bool on);
     // What the data counter shows; D shows and hides it, the arrows and Home browse its days.
     void feedCounter(CounterFeed* feed) { feed_ = feed; }
+    // The records kept: a fault that stops them shows a sign once.
+    void watchRecords(const RecordsKeeper* keeper) { keeper_ = keeper; }
     void setCounterShown(bool on);
     // A short sign on the board for about two seconds from now (paint/signs.h).
     void sign(std::string_view text) {
@@ -55,18 +68,17 @@ class GameLoop {
     // Runs the timers up to the real time now (ms since the loop's start).
     void advanceTo(double now);
     void handle(const SDL_Event& e);
-    // The player's keys for the view and for quitting; true if the key was one of them.
-    bool viewKey(const SDL_KeyboardEvent& key);
     // Mouse positions from the window's pixels to the board's.
     SDL_Event onBoard(const SDL_Event& e) const;
     void setHidden(bool minimised, bool covered);
     void click(Group button);
-    bool soundKey(const SDL_KeyboardEvent& key);
-    bool counterKey(const SDL_KeyboardEvent& key);
+    // Gamepads plugged in or out, and their triggers.
+    void gamepad(const SDL_Event& e);
+    void signOf(controls::Action a, int value);
     // The counter's news from the feed; whether there was any.
     bool updateCounter();
     void setFocused(bool focused);
-    // F12: the window as it is shown, saved as a PNG in the screenshots folder.
+    // The window as it is shown, saved as a PNG in the screenshots folder.
     void screenshot();
     void remember(SettingId id, int value) {
         if (settings_ != nullptr) settings_->change(id, value);
@@ -90,7 +102,13 @@ class GameLoop {
     bool muteInBackground_ = false;
     bool focused_ = true;
     CounterFeed* feed_ = nullptr;
+    const RecordsKeeper* keeper_ = nullptr;
+    bool recordsOn_ = true;
     bool counterNews_ = false;  // the feed changed since the counter was last given its day
+    controls::Bindings bindings_;
+    bool padsOn_ = false;
+    std::vector<SDL_GameController*> pads_;
+    bool leftTrigger_ = false, rightTrigger_ = false;
 };
 
 }  // namespace forest

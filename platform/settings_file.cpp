@@ -131,6 +131,7 @@ std::optional<std::string> SettingsFile::load() {
 void SettingsFile::report(const std::vector<SettingsProblem>& problems) {
     const std::string name = file_.string();
     keepAsBad_ = !problems.empty();
+    badBinding_ = bindingSign(problems);
     for (std::size_t i = 0; i < problems.size() && i < MaxProblemsShown; ++i) {
         log_ << "forest-spring: " << name << ":" << problems[i].line << ": " << problems[i].what
              << "\n";

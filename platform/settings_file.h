@@ -31,6 +31,7 @@ class SettingsFile : public SettingsStore {
     SettingsFile(std::filesystem::path file, std::ostream& log)
         : file_(std::move(file)), log_(log) {}
     const std::filesystem::path& path() const { return file_; }
+    const std::string& badBinding() const { return badBinding_; }
 
     std::optional<std::string> load() override;
     void report(const std::vector<SettingsProblem>& problems) override;
@@ -41,6 +42,7 @@ class SettingsFile : public SettingsStore {
     std::ostream& log_;
     bool keepAsBad_ = false;  // the file as it is had problems: kept aside before a write
     bool warned_ = false;
+    std::string badBinding_;
 };
 
 // The settings of one run: the file's as read at the start, with the command line's on top.
@@ -56,6 +58,9 @@ class PlayerSettings {
     bool on(SettingId id) const { return run_.on(id); }
     // The player changed a setting with a key: it holds for this run and is written.
     void change(SettingId id, int value) { run_.change(id, value); }
+    controls::Bindings bindings() const { return run_.bindings(); }
+    // The sign for a key binding of the file left out; empty if none was.
+    const std::string& badBinding() const { return file_.badBinding(); }
 
   private:
     SettingsFile file_;

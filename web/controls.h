@@ -26,7 +26,8 @@
 // if an action changed one (empty: nothing). forest_counter_shown(on) tells the C++ side
 // whether the counter is shown (its day keys act only then); forest_sign(text, now) shows a
 // sign for something the page did (a screenshot saved and its file name). forest_advance()
-// counts the sign's end among the times it answers; forest_board_state() lists it as
+// counts the sign's end among the times it answers; forest_bindings() gives every action's
+// keys now as JSON ({"mute": "k", ...}); forest_board_state() lists it as
 // "sign x y w h TEXT".
 #include <optional>
 #include <string>

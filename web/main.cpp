@@ -175,6 +175,24 @@ EMSCRIPTEN_KEEPALIVE const char* forest_action(const char* name, int down, doubl
     return a ? act(*a, down != 0, false, now) : "";
 }
 
+// Every action's keys now, the player's in place of the defaults: {"mute":"k",...}.
+EMSCRIPTEN_KEEPALIVE const char* forest_bindings() {
+    const controls::Bindings b = pageSettings().bindings();
+    answer = "{";
+    for (const controls::ActionSpec& a : controls::ActionTable) {
+        if (answer.size() > 1) answer += ",";
+        // The backslash key is escaped for JSON.
+        std::string keys;
+        for (const char c : controls::keysText(b.keys(a.action))) {
+            if (c == '\\') keys += c;
+            keys += c;
+        }
+        answer += "\"" + std::string(a.name) + "\":\"" + keys + "\"";
+    }
+    answer += "}";
+    return answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* forest_settings_pending() {
     answer = takePendingSettings();
     return answer.c_str();

@@ -43,9 +43,14 @@ class Buttons : public ::testing::Test {
         }
         return Group::Waku;
     }
+    // A key through the default bindings, as the loop takes it.
+    std::optional<Group> handle(const SDL_Event& e) {
+        const auto a = actionOf(e, controls::Bindings(), false);
+        return a ? panel.act(a->action, a->down, a->repeat, form) : std::nullopt;
+    }
     std::optional<Group> press(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-        const auto down = panel.handle(key(SDL_KEYDOWN, sym, mod), form);
-        const auto up = panel.handle(key(SDL_KEYUP, sym, mod), form);
+        const auto down = handle(key(SDL_KEYDOWN, sym, mod));
+        const auto up = handle(key(SDL_KEYUP, sym, mod));
         return down ? down : up;
     }
 
@@ -68,12 +73,12 @@ TEST_F(Buttons, TabCyclesStartEndHpAndShiftTabGoesBack) {
 }
 
 TEST_F(Buttons, SpaceClicksOnReleaseAndEnterAtOnce) {
-    EXPECT_FALSE(panel.handle(key(SDL_KEYDOWN, SDLK_SPACE), form));
+    EXPECT_FALSE(handle(key(SDL_KEYDOWN, SDLK_SPACE)));
     EXPECT_TRUE(panel.look(Group::Start).pressed);
-    EXPECT_EQ(panel.handle(key(SDL_KEYUP, SDLK_SPACE), form), Group::Start);
+    EXPECT_EQ(handle(key(SDL_KEYUP, SDLK_SPACE)), Group::Start);
     EXPECT_FALSE(panel.look(Group::Start).pressed);
     press(SDLK_TAB);
-    EXPECT_EQ(panel.handle(key(SDL_KEYDOWN, SDLK_RETURN), form), Group::End);
+    EXPECT_EQ(handle(key(SDL_KEYDOWN, SDLK_RETURN)), Group::End);
     EXPECT_FALSE(press(SDLK_a));
 }
 
