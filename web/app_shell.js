@@ -53,15 +53,18 @@ const ForestApp = (() => {
   document.addEventListener("visibilitychange", () => (document.hidden ? letSleep() : keepAwake()));
   app.awake = () => lock !== null;
 
-  // --- Fullscreen, where the browser allows it (not on every phone).
+  // --- Fullscreen, where the browser allows it (not on every phone): the control, and the
+  // player's key for it (page.js).
+  app.toggleFullscreen = () => {
+    if (!document.fullscreenEnabled) return;
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else document.documentElement.requestFullscreen({ navigationUI: "hide" }).catch(() => {});
+  };
   function setUpFullscreen() {
     const button = document.getElementById("fullscreen");
     if (!document.fullscreenEnabled) return;
     button.hidden = false;
-    button.addEventListener("click", () => {
-      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-      else document.documentElement.requestFullscreen({ navigationUI: "hide" }).catch(() => {});
-    });
+    button.addEventListener("click", app.toggleFullscreen);
     document.addEventListener("fullscreenchange", () => {
       button.setAttribute("aria-pressed", String(Boolean(document.fullscreenElement)));
     });

@@ -51,7 +51,7 @@ const ForestCounter = (() => {
     });
   }
 
-  // Every session kept, as the desktop's --export-records FILE.json writes them.
+  // Every session kept, as the desktop's --export-records FILE.json writes them; the file's name.
   async function exportRecords(M) {
     M._forest_records_flush();
     const lines = await ForestRecords.all();
@@ -61,6 +61,7 @@ const ForestCounter = (() => {
     link.href = URL.createObjectURL(new Blob([json], { type: "application/json" }));
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    return link.download;
   }
 
   // Paints what changed; a change calm mode held back is painted when it may be, by

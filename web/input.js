@@ -1,10 +1,13 @@
 "use strict";
-// The player's input on the board: pointer and keys turned into what the module takes
-// (web/main.cpp) and into the page's actions, which page.js carries out.
+// The player's input on the board: pointer events, keys and gamepad buttons handed to the
+// module as they come (web/controls.h). The module knows the bindings and does what is the
+// machine's and the settings'; it answers with the action done, which page.js finishes.
 const ForestInput = (() => {
   const BirdPointer = 'url(pictures/bird32.png) 16 16, pointer';
+  const Mods = { ctrlKey: 1, altKey: 2, shiftKey: 4, metaKey: 8 };
 
-  // page: { M, facts, canvas, boardPoint(e), reschedule(), requestPaint(), act(name), browsing() }
+  // page: { M, facts, canvas, boardPoint(e), reschedule(), requestPaint(), gesture(),
+  //         done(action, down, repeat) }
   function listen(page) {
     const { M, facts, canvas } = page;
     let overButton = false;
@@ -12,6 +15,7 @@ const ForestInput = (() => {
       if (e.button !== 0) return;
       canvas.focus();
       canvas.setPointerCapture(e.pointerId);
+      page.gesture();
       const [x, y] = page.boardPoint(e);
       M._forest_pointer(facts.pointer.down, performance.now(), x, y);
       page.reschedule();
@@ -38,48 +42,34 @@ const ForestInput = (() => {
       page.requestPaint();
     });
 
-    const keyName = { Tab: "Tab", " ": "Space", Enter: "Enter" };
-    const keyCode = (e) => facts.keys[keyName[e.key]];
-    // The page's own keys: M, L, C, B, P, D and E alone; Ctrl+Up and Ctrl+Down.
-    const Letters = { m: "mute", l: "legible", c: "calm", b: "mute_in_background", p: "screenshot",
-                      d: "data_counter", e: "export_records" };
-    const Browse = { ArrowLeft: "earlier_day", ArrowRight: "later_day", Home: "today" };
+    // A key bound to nothing is the browser's (its shortcuts, its own Tab out of the page).
+    const key = (e, down) => {
+      let mods = 0;
+      for (const [flag, bit] of Object.entries(Mods)) if (e[flag]) mods |= bit;
+      const action = M.ccall("forest_key_action", "string",
+                             ["number", "number", "string", "string", "number", "number"],
+                             [down ? 1 : 0, performance.now(), e.key, e.code, mods, e.repeat ? 1 : 0]);
+      if (!action) return;
+      e.preventDefault();
+      page.done(action, down, e.repeat);
+    };
     canvas.addEventListener("keydown", (e) => {
-      const plain = !e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey;
-      const letter = plain ? Letters[e.key.toLowerCase()] : undefined;
-      if (letter) {
-        if (!e.repeat) page.act(letter);
-        return;
-      }
-      if (e.ctrlKey && (e.key === "ArrowUp" || e.key === "ArrowDown")) {
-        e.preventDefault();
-        page.act(e.key === "ArrowUp" ? "volume_up" : "volume_down");
-        return;
-      }
-      // The arrows and Home browse the counter's days only while it is shown.
-      const browse = Browse[e.key];
-      if (!e.ctrlKey && !e.altKey && !e.metaKey && browse && page.browsing()) {
-        e.preventDefault();
-        page.act(browse);
-        return;
-      }
-      const code = keyCode(e);
-      if (code === undefined) return;
-      e.preventDefault();  // Tab moves among the three buttons, as in the desktop window
-      M._forest_key(1, performance.now(), code, e.shiftKey ? 1 : 0, e.repeat ? 1 : 0);
-      page.reschedule();
+      page.gesture();
+      key(e, true);
     });
-    canvas.addEventListener("keyup", (e) => {
-      const code = keyCode(e);
-      if (code === undefined) return;
-      M._forest_key(0, performance.now(), code, 0, 0);
-      page.reschedule();
-    });
+    canvas.addEventListener("keyup", (e) => key(e, false));
     canvas.addEventListener("blur", () => {
       M._forest_blur();
       page.requestPaint();
     });
   }
 
-  return { listen };
+  // A gamepad's button pressed or let go, by the name the bindings give it.
+  function gamepad(page, name, down) {
+    const action = page.M.ccall("forest_gamepad", "string", ["string", "number", "number"],
+                                [name, down ? 1 : 0, performance.now()]);
+    if (action) page.done(action, down, false);
+  }
+
+  return { listen, gamepad };
 })();

@@ -8,13 +8,15 @@ const ForestPage = (() => {
   const params = new URLSearchParams(location.search);
   let M = null;  // the module
   // What the game's own tables say: the board's size, the pictures by id, the cues, the
-  // fonts, the key and pointer codes (web/facts.h). Read from the module once it is up.
+  // fonts, the pointer codes, the gamepad's buttons (web/facts.h). Read from the module
+  // once it is up.
   let facts = null;
   let canvas = null, board = null;
   // The data counter: whether it is shown, its glue once loaded (after the first board), and
   // the session being played as the board's module last told it.
   let counterShown = false, counter = null, liveSession = "";
   let timer = 0, frame = 0, soundArmed = false;
+  let input = null;  // what input.js hands the player's input to
   const stats = { frames: 0, wakes: 0, firstBoardMs: 0 };
 
   const page = { ...ForestCanvas.draw, sound: ForestSound };
@@ -85,69 +87,59 @@ const ForestPage = (() => {
 
   const layout = () => ForestCanvas.layout();
 
-  // --- The view modes, as on the desktop: a halo under the small texts (legible), and no
-  // element changing its colours more than three times a second (calm).
-  function setLegible(on) {
-    M._forest_set_legible(on ? 1 : 0);
-    M._forest_repaint_all();
-    counterModes();
-    requestPaint();
-  }
-  function setCalm(on) {
-    M._forest_set_calm(on ? 1 : 0);
-    M._forest_repaint_all();  // off: what calm mode held back shows at once
-    counterModes();
-    reschedule();
+  function setCounter(on) {
+    counterShown = on;
+    M._forest_counter_shown(on ? 1 : 0);  // the day keys act only while it is shown
+    if (counter) counter.show(on);
+    layout();
   }
   function counterModes() {
     if (counter) counter.modes(M._forest_legible(), M._forest_calm());
   }
-
-  function setCounter(on) {
-    counterShown = on;
-    if (counter) counter.show(on);
-    layout();
+  const soundLevel = () => ForestSound.setLevel(M._forest_sound_level(document.hidden ? 1 : 0));
+  // Legible and calm hold for the counter too; calm off shows at once what it held back.
+  function modesChanged() {
+    M._forest_repaint_all();
+    counterModes();
   }
 
-  // --- What the player's keys do in the page (input.js tells which).
-  const actions = {
-    mute() {
-      ForestSound.setMuted(!ForestSound.muted);
-      ForestSettings.change("mute", ForestSound.muted);
-    },
-    volume_up() { stepVolume(10); },
-    volume_down() { stepVolume(-10); },
-    legible() {
-      setLegible(!M._forest_legible());
-      ForestSettings.change("legible", M._forest_legible() === 1);
-    },
-    calm() {
-      setCalm(!M._forest_calm());
-      ForestSettings.change("calm", M._forest_calm() === 1);
-    },
-    // Silent while the tab is hidden, on or off.
-    mute_in_background() {
-      ForestSettings.change("mute_in_background", !ForestSettings.on("mute_in_background"));
-    },
-    screenshot,
-    data_counter() {
-      setCounter(!counterShown);
-      ForestSettings.change("data_counter", counterShown);
-    },
-    export_records() { if (counter) counter.exportRecords(M); },
+  // A short sign on the board for what the page did that the board does not show.
+  function sign(text) {
+    M.ccall("forest_sign", null, ["string", "number"], [text, performance.now()]);
+    reschedule();
+  }
+
+  // --- What is left to the page of an action the module has done (web/controls.h).
+  const pageActions = {
+    mute: soundLevel,
+    volume_up: soundLevel,
+    volume_down: soundLevel,
+    mute_in_background: soundLevel,
+    legible: modesChanged,
+    calm: modesChanged,
+    data_counter() { setCounter(ForestSettings.on("data_counter")); },
+    fullscreen() { ForestApp.toggleFullscreen(); },
     earlier_day() { browse(0); },
     later_day() { browse(1); },
     today() { browse(2); },
+    export_records() {
+      if (counter) counter.exportRecords(M).then((file) => sign(`Downloaded ${file}`));
+    },
+    screenshot,
   };
-  function stepVolume(by) {
-    ForestSound.setVolume(ForestSound.volume + by);
-    ForestSettings.change("volume", ForestSound.volume);
+  // Not again while a key is held down.
+  const Once = new Set(["fullscreen", "export_records", "screenshot"]);
+  function done(action, down, repeat) {
+    const own = pageActions[action];
+    if (own && down && !(repeat && Once.has(action))) own();
+    ForestSettings.keep();
+    reschedule();
   }
   function browse(key) {
     if (counter) counter.key(key, requestPaint);
   }
 
-  // The canvas downloaded as a PNG.
+  // The board downloaded as a PNG.
   function screenshot() {
     const d = new Date(), two = (n) => String(n).padStart(2, "0");
     const link = document.createElement("a");
@@ -155,6 +147,7 @@ const ForestPage = (() => {
                     `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}.png`;
     link.href = canvas.toDataURL("image/png");
     link.click();
+    sign(`Downloaded ${link.download}`);
   }
 
   // --- The records and the data counter.
@@ -165,7 +158,7 @@ const ForestPage = (() => {
     else ForestRecords.put(id, day, text);
   };
   async function openRecords() {
-    await ForestRecords.open();
+    await ForestRecords.open(() => sign("Records off: this browser keeps none"));
     for (const row of unwritten) ForestRecords.put(...row);
     unwritten = null;
   }
@@ -187,15 +180,14 @@ const ForestPage = (() => {
   }
 
   function listen() {
-    ForestInput.listen({
-      M, facts, canvas, reschedule, requestPaint,
-      boardPoint: ForestCanvas.boardPoint,
-      act: (name) => actions[name](),
-      browsing: () => counterShown && counter !== null,
-    });
+    input = { M, facts, canvas, reschedule, requestPaint, done, boardPoint: ForestCanvas.boardPoint,
+              // A game started from a gamepad may find the audio held back (no gesture):
+              // the next key or touch lets it sound.
+              gesture: () => { if (soundArmed && !M._forest_ended()) ForestSound.unlock(); } };
+    ForestInput.listen(input);
     // Back from the background: catch up at once (missed periods are skipped, not replayed).
     document.addEventListener("visibilitychange", () => {
-      ForestSound.setHushed(document.hidden && ForestSettings.on("mute_in_background"));
+      soundLevel();
       if (document.hidden) M._forest_records_flush();
       if (!document.hidden && !M._forest_ended()) reschedule();
     });
@@ -235,8 +227,8 @@ const ForestPage = (() => {
                        ...facts.fonts.map((f) => document.fonts.load(f, "森"))]);
     ForestSettings.load(M, params);
     counterShown = ForestSettings.on("data_counter");
-    ForestSound.muted = ForestSettings.on("mute");
-    ForestSound.volume = ForestSettings.get("volume");
+    M._forest_counter_shown(counterShown ? 1 : 0);
+    soundLevel();
     document.getElementById("loading").remove();
     // The modes kept or asked for in the address; calm too where the system asks for less
     // motion.
@@ -259,6 +251,9 @@ const ForestPage = (() => {
       M._forest_repaint_all();
       requestPaint();
     });
+    // No one plays with a gamepad before the board is there.
+    const gamepadsIn = loadScript("gamepad.js").then(() => ForestGamepads.listen(
+      facts.gamepadButtons, (name, down) => ForestInput.gamepad(input, name, down)));
     const counterIn = Promise.all([loadScript("records.js").then(openRecords), loadScript("counter.js"),
                                    loadScript("forest-counter.js")])
       .then(loadCounter)
@@ -269,7 +264,7 @@ const ForestPage = (() => {
         requestPaint();
       }
     });
-    Promise.allSettled([ForestSound.fetched, spritesIn, counterIn, ...sceneries])
+    Promise.allSettled([ForestSound.fetched, spritesIn, gamepadsIn, counterIn, ...sceneries])
       .then(() => window.dispatchEvent(new Event("forest-loaded")));
   }
 

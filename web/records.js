@@ -6,12 +6,13 @@
 // blocked) costs the records, not the game: one warning, then nothing is kept.
 const ForestRecords = (() => {
   const DbName = "forest-spring", StoreName = "sessions", Prefix = "forest-spring/session/";
-  let db = null, local = false, off = false;
+  let db = null, local = false, off = false, whenOff = () => {};
 
   function giveUp(cause) {
     if (off) return;
     off = true;
     console.warn(`forest-spring: the records cannot be kept in this browser (${cause}); the game plays on without them`);
+    whenOff();
   }
 
   // The browser may clear a site's storage when space runs short unless asked not to.
@@ -43,7 +44,9 @@ const ForestRecords = (() => {
     }
   }
 
-  async function open() {
+  // whenGivenUp(): the store failed and keeps nothing from then on.
+  async function open(whenGivenUp) {
+    if (whenGivenUp) whenOff = whenGivenUp;
     persist();
     try {
       db = await openDb();

@@ -1,8 +1,9 @@
 "use strict";
 // The player's settings on the page: the desktop game's settings file, kept in localStorage
-// and read and written by the same code as on the desktop (compiled into the module). The
-// address's parameters (?mute, ?volume=30, ?mute-in-background, ...) hold for one visit and
-// are not stored. Storage that fails (private windows, quota) costs the settings, not the game.
+// and read and written by the same code as on the desktop (compiled into the module), the
+// player's key bindings among them. The address's parameters (?mute, ?volume=30,
+// ?mute-in-background, ...) hold for one visit and are not stored. Storage that fails
+// (private windows, quota) costs the settings, not the game.
 const ForestSettings = (() => {
   const Key = "forest-spring/settings.ini";
   let M = null;
@@ -37,9 +38,9 @@ const ForestSettings = (() => {
 
   const get = (key) => M.ccall("forest_settings_get", "number", ["string"], [key]);
 
-  // The player changed a setting with a key: it is stored for the next visit.
-  function change(key, value) {
-    const text = M.ccall("forest_settings_change", "string", ["string", "number"], [key, Number(value)]);
+  // After the player's action: what it changed in the settings is stored for the next visit.
+  function keep() {
+    const text = M.ccall("forest_settings_pending", "string", [], []);
     if (!text) return;
     if (keepAsBad) {
       storage.set(Key + ".bad", storage.get(Key) || "");
@@ -51,5 +52,5 @@ const ForestSettings = (() => {
     }
   }
 
-  return { load, get, on: (key) => get(key) === 1, change };
+  return { load, get, on: (key) => get(key) === 1, keep };
 })();

@@ -1,7 +1,7 @@
 "use strict";
 // The sound cues through WebAudio, as the module plays and closes them (web/services.cpp),
-// with the player's mute and volume on top. Nothing is made before Start, whose click
-// creates the audio context.
+// at the gain the module gives for the player's mute and volume. Nothing is made before
+// Start, whose click creates the audio context.
 const ForestSound = {
   cues: [],  // the cue files by name (web/facts.h)
   ctx: null,
@@ -10,28 +10,16 @@ const ForestSound = {
   voices: new Map(),
   waiting: new Set(),
   fetched: null,
-  // What the player controls on top of the steps' commands, which always run: muted cues
-  // go on silently, so unmuting brings them back where they are by then.
-  muted: false,
-  hushed: false,  // the tab is hidden and the player asked for silence then
-  volume: 100,
+  // The gain the module gives for the player's mute and volume (and the tab hidden), on top
+  // of the steps' commands, which always run: muted cues go on silently, so unmuting brings
+  // them back where they are by then.
+  gain: 1,
   master: null,
-  level() { return this.muted || this.hushed ? 0 : (this.volume / 100) ** 2; },
-  applyLevel() {
+  level() { return this.gain; },
+  setLevel(gain) {
+    this.gain = gain;
     // A short ramp, so that muting or a volume step does not click.
-    if (this.master) this.master.gain.setTargetAtTime(this.level(), this.ctx.currentTime, 0.01);
-  },
-  setMuted(muted) {
-    this.muted = muted;
-    this.applyLevel();
-  },
-  setHushed(hushed) {
-    this.hushed = hushed;
-    this.applyLevel();
-  },
-  setVolume(volume) {
-    this.volume = Math.max(0, Math.min(100, volume));
-    this.applyLevel();
+    if (this.master) this.master.gain.setTargetAtTime(gain, this.ctx.currentTime, 0.01);
   },
   // The cue files, fetched once the board is up; decoded only after Start.
   fetchAll() {

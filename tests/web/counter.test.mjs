@@ -32,8 +32,21 @@ async function open(context, query, { daysAgo = 0, broken = null } = {}) {
       Date.now = () => now() - shift;
     }, daysAgo * Day);
   }
-  // Storage that fails as a private window or a full disk makes it fail.
+  // Storage that fails as a private window or a full disk makes it fail; the signs the board
+  // shows meanwhile are noted, frame by frame, in window.signsSeen.
   if (broken) {
+    await page.evaluateOnNewDocument(() => {
+      window.signsSeen = new Set();
+      const look = () => {
+        const state = typeof ForestPage !== "undefined" ? ForestPage.boardState() : "";
+        for (const line of state.split("\n")) {
+          const text = line.startsWith("sign ") ? line.split(" ").slice(5).join(" ") : "";
+          if (text) window.signsSeen.add(text);
+        }
+        requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
     await page.evaluateOnNewDocument((local) => {
       indexedDB.open = () => { throw new DOMException("not in this window", "InvalidStateError"); };
       if (local) Storage.prototype.setItem = () => { throw new DOMException("full", "QuotaExceededError"); };
@@ -148,8 +161,9 @@ describe("the data counter in the page", { timeout: 300000 }, () => {
     await context.close();
   });
 
-  test("without IndexedDB the records go to localStorage; without either, one warning and play goes on", async () => {
-    for (const [broken, kept, warnings] of [["indexedDB", 1, 0], ["both", 0, 1]]) {
+  test("without IndexedDB the records go to localStorage; without either, one warning, a sign, and play goes on", async () => {
+    for (const [broken, kept, warnings, signs] of [["indexedDB", 1, 0, []],
+                                                   ["both", 0, 1, ["Records off: this browser keeps none"]]]) {
       const context = await chromium.browser.createBrowserContext();
       const page = await open(context, "?data", { broken });
       await page.keyboard.press("Enter");  // Start: the session is written at once
@@ -157,6 +171,7 @@ describe("the data counter in the page", { timeout: 300000 }, () => {
       const keys = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("forest-spring/session/")));
       assert.equal(keys.length, kept, `${broken}: ${keys}`);
       assert.equal(page.warnings.length, warnings, `${broken}: ${page.warnings}`);
+      assert.deepEqual(await page.evaluate(() => [...window.signsSeen]), signs, broken);
       assert.deepEqual(page.errors, []);
       await context.close();
     }

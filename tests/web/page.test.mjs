@@ -485,7 +485,7 @@ describe("the page", { timeout: 360000 }, () => {
   test("settings are kept in the browser's storage, the address overrides them for a visit, " +
        "bad ones are reported and survived", async () => {
     const Key = "forest-spring/settings.ini";
-    const sound = (page) => page.evaluate(() => [ForestPage.sound.muted, ForestPage.sound.volume]);
+    const sound = (page) => page.evaluate(() => [ForestSettings.on("mute"), ForestSettings.get("volume")]);
     const stored = (page, key = Key) => page.evaluate((k) => localStorage.getItem(k), key);
     let page = await open(chromium.browser, server, "?seed=3");
     await page.evaluate(() => localStorage.clear());  // what the tests before left

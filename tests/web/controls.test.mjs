@@ -1,0 +1,161 @@
+// The player's controls in the page, in headless Chromium: keys and gamepad buttons go to the
+// module's bindings and rules (the desktop's), the player's own bindings from the stored
+// settings, and the short sign an unseen change shows.
+//   SITE=build-web/site node --test controls.test.mjs
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { launch } from "./browser.mjs";
+import { serve } from "./server.mjs";
+
+const site = process.env.SITE;
+const Key = "forest-spring/settings.ini";
+
+// The page with `stored` as its settings text; gamepad: a scripted pad in the standard mapping
+// that the page finds at load (window.testPad; press a button by setting its `pressed`).
+async function open(browser, server, { stored = "", gamepad = false } = {}) {
+  const page = await browser.newPage();
+  const errors = [], warnings = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  page.on("console", (m) => {
+    if (["warn", "warning"].includes(m.type()) && m.text().startsWith("forest-spring")) warnings.push(m.text());
+  });
+  await page.evaluateOnNewDocument((key, text, pad) => {
+    if (sessionStorage.getItem("stored") === null) {  // once: a reload keeps what the page kept
+      sessionStorage.setItem("stored", "1");
+      localStorage.clear();
+      if (text) localStorage.setItem(key, text);
+    }
+    if (pad) {
+      window.testPad = {
+        id: "scripted", index: 0, connected: true, mapping: "standard", timestamp: 0, axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+      };
+      navigator.getGamepads = () => [window.testPad, null, null, null];
+    }
+  }, Key, stored, gamepad);
+  await page.goto(server.url + "?seed=2");
+  await page.waitForFunction(() => document.body.dataset.state === "ready", { timeout: 30000 });
+  page.errors = errors;
+  page.warnings = warnings;
+  return page;
+}
+
+const settings = (page) => page.evaluate(() => ({
+  mute: ForestSettings.on("mute"), volume: ForestSettings.get("volume"), level: ForestPage.sound.level(),
+  stored: localStorage.getItem("forest-spring/settings.ini") || "",
+}));
+// The sign shown now, as the module lists it: { x, y, w, h, text } or null.
+const signShown = (page) => page.evaluate(() => {
+  const line = ForestPage.boardState().split("\n").find((l) => l.startsWith("sign "));
+  if (!line) return null;
+  const [, x, y, w, h, ...text] = line.split(" ");
+  return { x: +x, y: +y, w: +w, h: +h, text: text.join(" ") };
+});
+// The board as the page's own frames left it (device ratio 1), kept to compare with later.
+const keepBoard = (page) => page.evaluate(() => {
+  const c = document.getElementById("canvas");
+  window.keptBoard = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+});
+// How many of the pixels in r differ from the board kept.
+const changedSinceKept = (page, r) => page.evaluate(({ x, y, w, h }) => {
+  const c = document.getElementById("canvas");
+  const now = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  let n = 0;
+  for (let j = y; j < y + h; j++) {
+    for (let i = x; i < x + w; i++) {
+      const at = (j * c.width + i) * 4;
+      if (now[at] !== keptBoard[at] || now[at + 1] !== keptBoard[at + 1] || now[at + 2] !== keptBoard[at + 2]) n++;
+    }
+  }
+  return n;
+}, r);
+const frames = (page, n) => page.evaluate((k) => new Promise((resolve) => {
+  const next = () => (k-- > 0 ? requestAnimationFrame(next) : resolve());
+  next();
+}), n);
+
+describe("the player's controls in the page", { timeout: 240000 }, () => {
+  let server, chromium;
+  before(async () => {
+    assert.ok(site, "SITE is the built page's folder");
+    server = await serve(site);
+    chromium = await launch();
+  });
+  after(async () => {
+    await chromium?.close();
+    await server?.close();
+  });
+
+  test("the volume steps as on the desktop: from 35, Ctrl+Up gives 40, kept and heard so", async () => {
+    const page = await open(chromium.browser, server, { stored: "volume = 35\n" });
+    assert.equal((await settings(page)).volume, 35);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.up("Control");
+    const s = await settings(page);
+    assert.equal(s.volume, 40);
+    assert.ok(Math.abs(s.level - 0.16) < 1e-9, `gain ${s.level}`);
+    assert.match(s.stored, /^volume = 40$/m);
+    assert.equal((await signShown(page))?.text, "Volume 40");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("bind.mute = k: K mutes and M does not; a key bound twice is reported and left out", async () => {
+    const page = await open(chromium.browser, server, { stored: "bind.mute = k\nbind.calm = k\n" });
+    assert.equal(page.warnings.length, 1, page.warnings.join("\n"));
+    assert.match(page.warnings[0], /^forest-spring: forest-spring\/settings\.ini:2: /);
+    assert.match((await signShown(page))?.text ?? "", /line 2/, "a sign says a binding was not used");
+    await page.keyboard.press("m");
+    assert.equal((await settings(page)).mute, false, "M no longer mutes");
+    await page.keyboard.press("k");
+    assert.deepEqual([(await settings(page)).mute, (await settings(page)).level], [true, 0]);
+    // The line left out: C keeps its own default, and K does not switch calm.
+    assert.equal((await page.evaluate(() => ForestPage.modes())).calm, false);
+    await page.keyboard.press("c");
+    assert.equal((await page.evaluate(() => ForestPage.modes())).calm, true);
+    // What the player bound stays in the stored text with what the key changed.
+    const { stored } = await settings(page);
+    assert.match(stored, /^bind\.mute = k$/m);
+    assert.match(stored, /^mute = true$/m);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("a gamepad: A clicks the focused Start, the left shoulder turns the volume down", async () => {
+    const page = await open(chromium.browser, server, { gamepad: true });
+    await page.waitForFunction(() => typeof ForestGamepads !== "undefined", { timeout: 30000 });
+    const button = async (index) => {
+      await page.evaluate((i) => { window.testPad.buttons[i].pressed = true; }, index);
+      await frames(page, 3);
+      await page.evaluate((i) => { window.testPad.buttons[i].pressed = false; }, index);
+      await frames(page, 3);
+    };
+    const before = await page.evaluate(() => ForestPage.boardState());
+    await button(0);
+    await page.waitForFunction(() => ForestPage.sound.ctx !== null, { timeout: 5000 });
+    await page.waitForFunction((b) => ForestPage.boardState() !== b, { timeout: 10000 }, before);
+    await button(4);
+    assert.equal((await settings(page)).volume, 90);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("M before Start shows a sign on the board, gone again after three seconds", async () => {
+    const page = await open(chromium.browser, server);
+    await frames(page, 2);
+    assert.equal(await signShown(page), null);
+    await keepBoard(page);
+    await page.keyboard.press("m");
+    const sign = await signShown(page);
+    assert.equal(sign?.text, "Sound off");
+    await frames(page, 2);
+    assert.ok(await changedSinceKept(page, sign) > 20, "the sign is painted");
+    // Nothing is pressed again: the page wakes by itself to take the sign away.
+    await new Promise((r) => setTimeout(r, 3000));
+    assert.equal(await signShown(page), null);
+    assert.equal(await changedSinceKept(page, sign), 0, "the board as it was before the sign");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
