@@ -66,7 +66,12 @@ Game::Game(const GameSetup& setup)
         loop_.controlSound(mixer);
         loop_.setMuteInBackground(settings_.on("mute_in_background"));
         // The cues are decoded once the board is up, while the player has yet to click Start.
-        loop_.onFirstFrame([mixer](double) { mixer->preload(SoundCueNames); });
+        loop_.onFirstFrame([mixer](double) {
+            mixer->preload(SoundCueNames);
+            if (const auto missing = mixer->missingCues(); !missing.empty()) {
+                std::cerr << missingCuesLine(missing, std::size(SoundCueNames), dataDirs()) << '\n';
+            }
+        });
     }
 }
 

@@ -37,8 +37,7 @@ bool GameLoop::viewKey(const SDL_KeyboardEvent& key) {
     if (ctrl && k == SDLK_q) {
         EndClick(form_);
     } else if (ctrl && (k == SDLK_PLUS || k == SDLK_EQUALS || k == SDLK_KP_PLUS)) {
-        window_.setZoom(window_.zoom() + 1);
-        remember("zoom", window_.zoom());
+        if (window_.zoomIn()) remember("zoom", window_.zoom());
     } else if (ctrl && (k == SDLK_MINUS || k == SDLK_KP_MINUS)) {
         window_.setZoom(window_.zoom() - 1);
         remember("zoom", window_.zoom());
@@ -188,6 +187,9 @@ void GameLoop::handle(const SDL_Event& raw) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     painter_.invalidateAll();
+                    break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    window_.refit();  // another screen, maybe a smaller one
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     setHidden(false, false);
