@@ -281,6 +281,7 @@ void GameLoop::run() {
 
         const bool hidden = minimised_ || covered_;
         dirty = updateCounter() || dirty || form_.changedSlots().any() || form_.backgroundChanged();
+        dirty = painter_.signs().tick(static_cast<Millis>(now)) || dirty;
         // A change calm mode held back is shown once its time has come.
         const auto held = painter_.nextHeldChange();
         const bool heldDue = held && now >= static_cast<double>(*held);
@@ -301,6 +302,8 @@ void GameLoop::run() {
         if (!hidden && dirty) until(nextFrame);
         if (const auto later = painter_.nextHeldChange(); !hidden && later)
             until(std::max(nextFrame, static_cast<double>(*later)));
+        if (const auto gone = painter_.signs().due(); !hidden && gone)
+            until(static_cast<double>(*gone));
         if (const auto again = sound_ != nullptr ? sound_->tend() : std::nullopt)
             until(now + *again);
         // The answer to a read of the records comes from another thread: look again soon.

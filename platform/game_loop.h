@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "board/game_form.h"
@@ -45,6 +46,10 @@ class GameLoop {
     // What the data counter shows; D shows and hides it, the arrows and Home browse its days.
     void feedCounter(CounterFeed* feed) { feed_ = feed; }
     void setCounterShown(bool on);
+    // A short sign on the board for about two seconds from now (paint/signs.h).
+    void sign(std::string_view text) {
+        painter_.signs().show(text, static_cast<Millis>(elapsed()));
+    }
 
   private:
     // Runs the timers up to the real time now (ms since the loop's start).

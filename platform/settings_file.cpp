@@ -131,13 +131,7 @@ void writeFileAtomically(const fs::path& path, std::string_view text,
     }
 }
 
-PlayerSettings::PlayerSettings(fs::path file, const SettingOverrides& overrides, std::ostream& log)
-    : file_(std::move(file)), log_(log) {
-    if (!file_.empty()) read();
-    current_ = overrides.over(stored_);
-}
-
-void PlayerSettings::read() {
+std::optional<std::string> SettingsFile::load() {
     const std::string name = file_.string();
     std::optional<std::string> text;
     try {
@@ -145,24 +139,26 @@ void PlayerSettings::read() {
     } catch (const std::system_error& e) {
         log_ << "forest-spring: " << e.what() << "; playing with the default settings\n";
         keepAsBad_ = true;
-        return;
+        return std::nullopt;
     }
-    if (!text) return;
+    if (!text) return std::nullopt;
     if (text->size() > MaxFileBytes) {
         log_ << "forest-spring: " << name << ": larger than " << MaxFileBytes / 1024
              << " KiB, not a settings file; playing with the default settings\n";
         keepAsBad_ = true;
-        return;
+        return std::nullopt;
     }
-    SettingsRead read = readSettings(*text);
-    stored_ = read.values;
-    keepAsBad_ = !read.problems.empty();
-    for (std::size_t i = 0; i < read.problems.size() && i < MaxProblemsShown; ++i) {
-        log_ << "forest-spring: " << name << ":" << read.problems[i].line << ": "
-             << read.problems[i].what << "\n";
+    return text;
+}
+
+void SettingsFile::report(const std::vector<SettingsProblem>& problems) {
+    const std::string name = file_.string();
+    keepAsBad_ = !problems.empty();
+    for (std::size_t i = 0; i < problems.size() && i < MaxProblemsShown; ++i) {
+        log_ << "forest-spring: " << name << ":" << problems[i].line << ": " << problems[i].what
+             << "\n";
     }
-    if (const std::size_t more =
-            read.problems.size() - std::min(read.problems.size(), MaxProblemsShown);
+    if (const std::size_t more = problems.size() - std::min(problems.size(), MaxProblemsShown);
         more > 0) {
         log_ << "forest-spring: " << name << ": " << more
              << (more == 1 ? " more line with a problem; its setting takes its default\n"
@@ -170,15 +166,7 @@ void PlayerSettings::read() {
     }
 }
 
-void PlayerSettings::change(SettingId id, int value) {
-    const Settings before = stored_;
-    current_.set(id, value);
-    stored_.set(id, current_[id]);
-    if (file_.empty() || stored_ == before) return;
-    save();
-}
-
-void PlayerSettings::save() {
+void SettingsFile::save(std::string_view text) {
     try {
         if (keepAsBad_) {
             const fs::path bad = keepAside(file_);
@@ -188,7 +176,7 @@ void PlayerSettings::save() {
                      << bad.string() << "\n";
             }
         }
-        writeFileAtomically(file_, writeSettings(stored_));
+        writeFileAtomically(file_, text);
     } catch (const std::system_error& e) {
         if (!warned_) {
             log_ << "forest-spring: " << e.what() << "; the settings hold for this run only\n";

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" {

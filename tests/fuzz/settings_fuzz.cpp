@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
