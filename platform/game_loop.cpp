@@ -37,7 +37,11 @@ bool GameLoop::viewKey(const SDL_KeyboardEvent& key) {
     if (ctrl && k == SDLK_q) {
         EndClick(form_);
     } else if (ctrl && (k == SDLK_PLUS || k == SDLK_EQUALS || k == SDLK_KP_PLUS)) {
-        if (window_.zoomIn()) remember("zoom", window_.zoom());
+        if (window_.zoomIn()) {
+            remember("zoom", window_.zoom());
+        } else if (window_.zoom() < MaxZoom) {
+            sign(zoomSign(window_.zoom()));
+        }
     } else if (ctrl && (k == SDLK_MINUS || k == SDLK_KP_MINUS)) {
         window_.setZoom(window_.zoom() - 1);
         remember("zoom", window_.zoom());
@@ -98,6 +102,11 @@ void GameLoop::setMuteInBackground(bool on) {
 void GameLoop::setCounterShown(bool on) {
     window_.setPanel(on ? paint::DataCounter::Width : 0);
     painter_.invalidateAll();
+    if (window_.zoomLowered()) sign(zoomSign(window_.zoom()));
+}
+
+std::string zoomSign(int zoom) {
+    return "Zoom " + std::to_string(zoom) + ": the largest that fits the screen";
 }
 
 // D shows and hides the data counter; ← and → go to earlier and later days, Home to today.
@@ -190,6 +199,7 @@ void GameLoop::handle(const SDL_Event& raw) {
                     break;
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     window_.refit();  // another screen, maybe a smaller one
+                    if (window_.zoomLowered()) sign(zoomSign(window_.zoom()));
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     setHidden(false, false);

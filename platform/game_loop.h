@@ -47,6 +47,7 @@ class GameLoop {
     void feedCounter(CounterFeed* feed) { feed_ = feed; }
     void setCounterShown(bool on);
     // A short sign on the board for about two seconds from now (paint/signs.h).
+    // (zoomSign() gives the one for a zoom lowered to fit the screen.)
     void sign(std::string_view text) {
         painter_.signs().show(text, static_cast<Millis>(elapsed()));
     }
@@ -92,5 +93,8 @@ class GameLoop {
     CounterFeed* feed_ = nullptr;
     bool counterNews_ = false;  // the feed changed since the counter was last given its day
 };
+
+// The sign for a zoom held below the one asked for: the screen holds no larger window.
+std::string zoomSign(int zoom);
 
 }  // namespace forest
