@@ -66,8 +66,9 @@ std::string namedDirs(const std::vector<fs::path>& dirs) {
     for (const fs::path& dir : dirs) {
         if (!out.empty()) out += ", ";
         std::error_code ec;
-        const fs::path shown = dir == "." ? fs::current_path(ec) : dir;
-        out += ec || shown.empty() ? dir.string() : shown.lexically_normal().string();
+        fs::path shown = (dir == "." ? fs::current_path(ec) : dir).lexically_normal();
+        if (!shown.has_filename()) shown = shown.parent_path();  // no trailing slash
+        out += ec || shown.empty() ? dir.string() : shown.string();
         if (dir == ".") out += " (the working folder)";
     }
     return out;

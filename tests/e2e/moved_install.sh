@@ -54,7 +54,8 @@ E2E_GAME_PID=$!
 e2e_wait_board
 said() { grep -q 'not found in' "$E2E_WORK/game.err"; }
 until_ok 10 said || e2e_fail "no word of the missing cues: $(cat "$E2E_WORK/game.err")"
-[ "$(wc -l <"$E2E_WORK/game.err")" = 1 ] || e2e_fail "more than one line: $(cat "$E2E_WORK/game.err")"
+# SDL's disk driver says what it is on stderr; the game says one line.
+[ "$(grep -vc '^CRITICAL' "$E2E_WORK/game.err")" = 1 ] || e2e_fail "not one line: $(cat "$E2E_WORK/game.err")"
 for folder in "$home (the working folder)" "$tree/moved place/games" \
     "$tree/moved place/share/games/forest-spring"; do
     grep -qF "$folder" "$E2E_WORK/game.err" || e2e_fail "'$folder' not named: $(cat "$E2E_WORK/game.err")"
