@@ -1,5 +1,6 @@
-// Any bytes as the records file: opening it either works or says why in a RecordsError, and
-// what opens can be read back. SQLite reads the file itself, so the bytes go to a file.
+// Any bytes as the records file: opening it, to write or only to read, either works or says
+// why in a RecordsError, and what opens can be read back. SQLite reads the file itself, so the
+// bytes go to a file.
 #include <unistd.h>
 
 #include <cstddef>
@@ -35,15 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    try {
-        RecordsDbOptions options;
-        options.busyTimeoutMs = 0;
-        options.create = false;
-        RecordsDb db(path, options);
-        for (const std::string& day : db.days()) db.sessions(day);
-        db.sessions();
-    } catch (const RecordsError&) {
-        // A file that is not the game's records is refused; that is the answer.
+    // Opened as a game that cannot write it does, then as one that can (and may migrate it).
+    for (const bool readOnly : {true, false}) {
+        try {
+            RecordsDbOptions options;
+            options.busyTimeoutMs = 0;
+            options.create = false;
+            options.readOnly = readOnly;
+            RecordsDb db(path, options);
+            for (const std::string& day : db.days()) db.sessions(day);
+            db.sessions();
+        } catch (const RecordsError&) {
+            // A file that is not the game's records is refused; that is the answer.
+        }
     }
     return 0;
 }
