@@ -310,7 +310,11 @@ void DataCounter::paintSlump(Canvas& canvas, const View& at) const {
         if (lo <= hi) canvas.fill({area.x + i, lo, weight, hi - lo + weight}, LedYellow);
     }
     label(canvas, at, Tiny, signedNumber(-bound), dimColour(), Width - 10, 640, Place::Right);
-    label(canvas, at, Tiny, std::to_string(spins), dimColour(), 10, 640, Place::Left);
+    // The spins along the bottom as a range with its unit: beside the points' "-500" a bare
+    // "100" read as one scale running from one to the other.
+    label(canvas, at, Tiny,
+          "0" + std::string(RangeTo) + std::to_string(spins) + std::string(Starts), dimColour(), 10,
+          640, Place::Left);
 }
 
 }  // namespace forest::paint

@@ -112,6 +112,8 @@ inline constexpr std::string_view Normal = "通常";
 inline constexpr std::string_view Chain = "連";  // after a number: "2連"
 inline constexpr std::string_view History = "大当り履歴";
 inline constexpr std::string_view Slump = "スランプ";
+inline constexpr std::string_view RangeTo = "〜";       // between two numbers: "0〜100"
+inline constexpr std::string_view Starts = "スタート";  // after a number of spins
 inline constexpr std::string_view EarlierHint = "←前日";
 inline constexpr std::string_view LaterHint = "翌日→";
 }  // namespace counter_text
@@ -122,7 +124,8 @@ inline constexpr std::array CounterTexts{counter_text::Data,        counter_text
                                          counter_text::TotalStarts, counter_text::Jackpots,
                                          counter_text::Kakuhen,     counter_text::Normal,
                                          counter_text::Chain,       counter_text::History,
-                                         counter_text::Slump,       counter_text::EarlierHint,
+                                         counter_text::Slump,       counter_text::RangeTo,
+                                         counter_text::Starts,      counter_text::EarlierHint,
                                          counter_text::LaterHint};
 
 }  // namespace forest::paint

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -15,6 +16,12 @@
 #endif
 #ifndef FOREST_HOME_PAGE_BUILD
 #define FOREST_HOME_PAGE_BUILD ""
+#endif
+#ifndef FOREST_SOUNDS_SOURCE
+#define FOREST_SOUNDS_SOURCE ""
+#endif
+#ifndef FOREST_BUILD_TREE
+#define FOREST_BUILD_TREE ""
 #endif
 
 namespace forest {
@@ -36,10 +43,35 @@ fs::path installedDataDir() {
 
 std::vector<fs::path> dataDirs() {
     std::vector<fs::path> dirs{fs::path(".")};
-    if (fs::path installed = installedDataDir(); !installed.empty()) {
-        dirs.push_back(std::move(installed));
+    const auto add = [&dirs](fs::path dir) {
+        if (dir.empty()) return;
+        dir = dir.lexically_normal();
+        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(std::move(dir));
+    };
+    const fs::path bin = binaryDir();
+    add(bin);
+    add(installedDataDir());
+    // A game run from its build tree plays the cues of the sources it was built from; an
+    // installed one never reaches back into them.
+    const fs::path fromBuild = bin.lexically_relative(FOREST_BUILD_TREE);
+    if (!bin.empty() && fs::path(FOREST_BUILD_TREE).is_absolute() && !fromBuild.empty() &&
+        *fromBuild.begin() != "..") {
+        add(FOREST_SOUNDS_SOURCE);
     }
     return dirs;
+}
+
+std::string namedDirs(const std::vector<fs::path>& dirs) {
+    std::string out;
+    for (const fs::path& dir : dirs) {
+        if (!out.empty()) out += ", ";
+        std::error_code ec;
+        fs::path shown = (dir == "." ? fs::current_path(ec) : dir).lexically_normal();
+        if (!shown.has_filename()) shown = shown.parent_path();  // no trailing slash
+        out += ec || shown.empty() ? dir.string() : shown.string();
+        if (dir == ".") out += " (the working folder)";
+    }
+    return out;
 }
 
 std::string findDataFile(std::string_view name) {

@@ -7,9 +7,13 @@
 namespace forest {
 
 // The folders the game reads its data files from, in the order it tries them: the working
-// directory, then the installed data folder, found from where the running binary lies (a
-// path fixed at build time), so an installed tree that has moved still finds its files.
+// directory, the folder of the running binary, the installed data folder found from there (a
+// path fixed at build time, so an installed tree that has moved still finds its files), and,
+// for a game run from its build tree, the cues in the source tree it was built from.
 std::vector<std::filesystem::path> dataDirs();
+
+// The folders as a player reads them in a message: absolute, comma-separated.
+std::string namedDirs(const std::vector<std::filesystem::path>& dirs);
 
 // The path of the first data file of that name in dataDirs(); empty when there is none.
 std::string findDataFile(std::string_view name);

@@ -1,6 +1,8 @@
 #include "platform/game.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "embedded_pictures.h"
 #include "machine/machine.h"
@@ -64,13 +66,34 @@ Game::Game(const GameSetup& setup)
     painter_.setCalm(settings_.on("calm"));
     loop_.rememberIn(&settings_);
     loop_.bind(settings_.bindings());
-    if (!settings_.badBinding().empty()) loop_.sign(settings_.badBinding());
-    if (auto* mixer = dynamic_cast<MixerSoundCue*>(sound_.get())) {
+    auto* mixer = dynamic_cast<MixerSoundCue*>(sound_.get());
+    if (mixer != nullptr) {
         loop_.controlSound(mixer);
         loop_.setMuteInBackground(settings_.on("mute_in_background"));
-        // The cues are decoded once the board is up, while the player has yet to click Start.
-        loop_.onFirstFrame([mixer](double) { mixer->preload(SoundCueNames); });
     }
+    // Once the board is up, while the player has yet to click Start: the cues are decoded,
+    // and what the player should know of the start is said on the board.
+    loop_.onFirstFrame([this, mixer](double) {
+        std::vector<std::string> says;
+        if (!settings_.badBinding().empty()) says.push_back(settings_.badBinding());
+        if (mixer != nullptr) {
+            mixer->preload(SoundCueNames);
+            if (const auto missing = mixer->missingCues(); !missing.empty()) {
+                std::cerr << missingCuesLine(missing, std::size(SoundCueNames), dataDirs()) << '\n';
+                says.emplace_back(missing.size() >= std::size(SoundCueNames)
+                                      ? "Silent: no sound cues found"
+                                      : "Some sound cues were not found");
+            }
+        }
+        if (window_.zoomLowered()) says.push_back(zoomSign(window_.zoom()));
+        if (keeper_) {
+            keeper_->flush();  // the file opened, or given up
+            if (!keeper_->keeping()) says.emplace_back("Nothing is being recorded");
+        }
+        std::string sign;
+        for (const std::string& s : says) sign += (sign.empty() ? "" : " · ") + s;
+        if (!sign.empty()) loop_.sign(sign);
+    });
 }
 
 Game::~Game() {

@@ -78,6 +78,11 @@ void GameLoop::setMuteInBackground(bool on) {
 void GameLoop::setCounterShown(bool on) {
     window_.setPanel(on ? paint::DataCounter::Width : 0);
     painter_.invalidateAll();
+    if (window_.zoomLowered()) sign(zoomSign(window_.zoom()));
+}
+
+std::string zoomSign(int zoom) {
+    return "Zoom " + std::to_string(zoom) + ": the largest that fits the screen";
 }
 
 bool GameLoop::updateCounter() {
@@ -139,8 +144,16 @@ void GameLoop::act(controls::Action a, bool down, bool repeat) {
             signOf(a, muteInBackground_);
             break;
         case Action::ZoomIn:
+            // Stops at the largest zoom that fits the screen, and says so.
+            if (!window_.zoomIn()) {
+                if (window_.zoom() < MaxZoom) sign(zoomSign(window_.zoom()));
+                return;
+            }
+            remember("zoom", window_.zoom());
+            signOf(a, window_.zoom());
+            break;
         case Action::ZoomOut:
-            window_.setZoom(window_.zoom() + (a == Action::ZoomIn ? 1 : -1));
+            window_.setZoom(window_.zoom() - 1);
             remember("zoom", window_.zoom());
             signOf(a, window_.zoom());
             break;
@@ -235,6 +248,10 @@ void GameLoop::handle(const SDL_Event& raw) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     painter_.invalidateAll();
+                    break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    window_.refit();  // another screen, maybe a smaller one
+                    if (window_.zoomLowered()) sign(zoomSign(window_.zoom()));
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     setHidden(false, false);

@@ -60,6 +60,7 @@ class GameLoop {
     void watchRecords(const RecordsKeeper* keeper) { keeper_ = keeper; }
     void setCounterShown(bool on);
     // A short sign on the board for about two seconds from now (paint/signs.h).
+    // (zoomSign() gives the one for a zoom lowered to fit the screen.)
     void sign(std::string_view text) {
         painter_.signs().show(text, static_cast<Millis>(elapsed()));
     }
@@ -110,5 +111,8 @@ class GameLoop {
     std::vector<SDL_GameController*> pads_;
     bool leftTrigger_ = false, rightTrigger_ = false;
 };
+
+// The sign for a zoom held below the one asked for: the screen holds no larger window.
+std::string zoomSign(int zoom);
 
 }  // namespace forest

@@ -1,5 +1,6 @@
 #include "platform/records_db.h"
 
+#include <cctype>
 #include <system_error>
 #include <utility>
 
@@ -49,6 +50,11 @@ namespace {
 bool unreadableCode(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool unwritableCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
 std::string causeOf(sqlite3* db, int code, int busyTimeoutMs) {
@@ -122,7 +128,7 @@ void RecordsDb::fail() {
 
 void RecordsDb::fail(int code) {
     throw RecordsError(path_.string() + ": " + causeOf(db_, code, busyTimeoutMs_),
-                       unreadableCode(code));
+                       unreadableCode(code), unwritableCode(code));
 }
 
 void RecordsDb::exec(const char* sql) {
@@ -139,6 +145,10 @@ std::string RecordsDb::pragmaText(const char* sql) {
 
 RecordsDb::RecordsDb(const fs::path& path, const RecordsDbOptions& options)
     : path_(path), busyTimeoutMs_(options.busyTimeoutMs) {
+    if (options.readOnly) {
+        openReadOnly();
+        return;
+    }
     const int flags = SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     try {
@@ -149,6 +159,12 @@ RecordsDb::RecordsDb(const fs::path& path, const RecordsDbOptions& options)
         // is left exactly as it is.
         const std::string version = pragmaText("PRAGMA user_version");
         checkVersion(version.empty() ? 0 : std::stoi(version));
+        // SQLite opens a file it may not write for reading alone, without a word: say so now,
+        // not at the first jackpot.
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            throw RecordsError(path_.string() + ": it cannot be written (the file is read-only)",
+                               false, true);
+        }
         if (pragmaText("PRAGMA journal_mode=WAL") != "wal") fail(SQLITE_CANTOPEN);
         if (const std::string check = pragmaText("PRAGMA quick_check"); check != "ok")
             fail(SQLITE_CORRUPT);
@@ -162,6 +178,60 @@ RecordsDb::RecordsDb(const fs::path& path, const RecordsDbOptions& options)
     } catch (...) {
         close();
         throw;
+    }
+}
+
+namespace {
+
+// A path as a file: URI, so SQLite takes its read-only parameters.
+std::string fileUri(const fs::path& path, std::string_view parameters) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : fs::absolute(path).string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += Hex[c >> 4];
+            uri += Hex[c & 15];
+        }
+    }
+    return uri + "?" + std::string(parameters);
+}
+
+}  // namespace
+
+void RecordsDb::openReadOnly() {
+    // A folder that cannot be written holds no place for the log a read of a WAL file needs:
+    // then the file is read as it stands, which it does while no game can write it either.
+    for (const char* parameters : {"mode=ro", "mode=ro&immutable=1"}) {
+        close();
+        const int rc = sqlite3_open_v2(fileUri(path_, parameters).c_str(), &db_,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        try {
+            if (rc != SQLITE_OK) fail(rc);
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, busyTimeoutMs_);
+            const std::string version = pragmaText("PRAGMA user_version");
+            checkVersion(version.empty() ? 0 : std::stoi(version));
+            if (const std::string check = pragmaText("PRAGMA quick_check"); check != "ok")
+                fail(SQLITE_CORRUPT);
+            if (version != std::to_string(schemaVersion())) {
+                throw RecordsError(path_.string() +
+                                       ": an older game made it, and it cannot be written to "
+                                       "bring it up to date",
+                                   false);
+            }
+            prepare();
+            return;
+        } catch (const RecordsError& e) {
+            // Only a log that cannot be made is worth the second way.
+            if (!e.unwritable() || std::string_view(parameters) != "mode=ro") {
+                close();
+                throw;
+            }
+        }
     }
 }
 

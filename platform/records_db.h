@@ -26,18 +26,22 @@ namespace forest {
 // A fault with the records file, as one sentence a player can act on.
 class RecordsError : public std::runtime_error {
   public:
-    RecordsError(const std::string& what, bool unreadable)
-        : std::runtime_error(what), unreadable_(unreadable) {}
+    RecordsError(const std::string& what, bool unreadable, bool unwritable = false)
+        : std::runtime_error(what), unreadable_(unreadable), unwritable_(unwritable) {}
     // The file is not a database or is damaged: it should be moved aside, never reused.
     bool unreadable() const { return unreadable_; }
+    // The file or its folder cannot be written (or made); it may still be read.
+    bool unwritable() const { return unwritable_; }
 
   private:
     bool unreadable_;
+    bool unwritable_;
 };
 
 struct RecordsDbOptions {
     int busyTimeoutMs = 3000;
     bool create = true;               // false: a missing file is not made (the export)
+    bool readOnly = false;            // only read: nothing made, migrated or written
     std::optional<int> maxPageCount;  // tests: a full disk
 };
 
@@ -75,6 +79,7 @@ class RecordsDb {
     void exec(const char* sql);
     std::string pragmaText(const char* sql);
     void checkVersion(int version);
+    void openReadOnly();
     void migrate();
     void prepare();
     void close();

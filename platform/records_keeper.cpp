@@ -100,7 +100,7 @@ void RecordsKeeper::post(Kind kind, const Session& s) {
 void RecordsKeeper::postRead(std::function<void(RecordsDb*)> read) {
     {
         std::lock_guard lock(mutex_);
-        if (keeping_) {
+        if (keeping_ || readable_) {
             queue_.push_back({Kind::Read, {}, std::move(read)});
             read = nullptr;
         }
@@ -191,9 +191,36 @@ void RecordsKeeper::giveUp(const RecordsError& e) {
     std::fflush(warnings_);
     std::lock_guard lock(mutex_);
     keeping_ = false;
+    readable_ = false;
     for (const Change& c : queue_)
         if (c.kind == Kind::Read) c.read(nullptr);
     queue_.clear();
+    progress_.reset();
+}
+
+bool RecordsKeeper::openToRead() {
+    // Nothing to read where there is no file.
+    std::error_code ec;
+    if (!fs::is_regular_file(path_, ec)) return false;
+    RecordsDbOptions read = options_.db;
+    read.readOnly = true;
+    try {
+        db_ = std::make_unique<RecordsDb>(path_, read);
+    } catch (const RecordsError&) {
+        return false;
+    }
+    return true;
+}
+
+void RecordsKeeper::readOnly(const RecordsError& e) {
+    // The earlier days stay on the counter; this game's play is kept by no one.
+    std::fprintf(warnings_,
+                 "forest-spring: records: %s; this game reads the records kept so far but keeps "
+                 "no new ones\n",
+                 e.what());
+    std::fflush(warnings_);
+    std::lock_guard lock(mutex_);
+    keeping_ = false;
     progress_.reset();
 }
 
@@ -222,11 +249,12 @@ void RecordsKeeper::run() {
         if (ec) {
             throw RecordsError(
                 path_.parent_path().string() + ": the folder cannot be made (" + ec.message() + ")",
-                false);
+                false, true);
         }
         db_ = std::make_unique<RecordsDb>(path_, options_.db);
     } catch (const RecordsError& e) {
-        giveUp(e);
+        if (!e.unwritable() || !openToRead()) giveUp(e);
+        if (db_) readOnly(e);
     }
     auto lastProgress = Clock::now();
     std::unique_lock lock(mutex_);
@@ -251,7 +279,7 @@ void RecordsKeeper::run() {
         lock.unlock();
         // A read is answered whatever happens to the file.
         for (const Change& c : changes) {
-            if (c.kind != Kind::Read && !db_) continue;
+            if (c.kind != Kind::Read && (!db_ || !keeping())) continue;
             try {
                 apply(c);
             } catch (const RecordsError& e) {
@@ -259,7 +287,7 @@ void RecordsKeeper::run() {
             }
         }
         try {
-            if (db_ && progress) {
+            if (db_ && progress && keeping()) {
                 db_->updateSession(sessionId_, *progress);
                 lastProgress = Clock::now();
             }

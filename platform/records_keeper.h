@@ -5,7 +5,8 @@
 // transaction); spins and points at most ProgressEvery apart, and at End.
 //
 // A fault costs the records, never the game: one warning on stderr names the file and the
-// cause, and the game plays on keeping nothing. A file that is not a database, or a damaged
+// cause, and the game plays on keeping nothing. A file (or folder) that cannot be written is
+// still read for the data counter's days. A file that is not a database, or a damaged
 // one, is moved aside as records.sqlite3.bad-<time> (with its -wal and -shm), never deleted
 // or written over; the next game starts a new one.
 #include <condition_variable>
@@ -79,6 +80,9 @@ class RecordsKeeper final : public records::RecordSink {
     void apply(const Change& c);
     void writeProgress(const records::Session& s);
     void giveUp(const RecordsError& e);
+    // After a file that cannot be written: opened to be read only, or false.
+    bool openToRead();
+    void readOnly(const RecordsError& e);
 
     std::filesystem::path path_;
     KeeperOptions options_;
@@ -94,6 +98,7 @@ class RecordsKeeper final : public records::RecordSink {
     std::uint64_t flushAsked_ = 0, flushDone_ = 0;
     bool stop_ = false;
     bool keeping_ = true;
+    bool readable_ = true;  // reads still answered from the file (kept, or only read)
     std::thread thread_;
 };
 

@@ -1,9 +1,11 @@
 #include "platform/settings_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -55,6 +57,23 @@ std::optional<std::string> readFile(const fs::path& path) {
     return text;
 }
 
+// The player's file as it was, beside the new one under a name no file has yet (an earlier
+// bad file is the player's too); at no moment is there neither. Empty if there was no file.
+fs::path keepAside(const fs::path& file) {
+    for (int nth = 1; nth < 1000; ++nth) {
+        const fs::path bad = file.string() + ".bad" + (nth > 1 ? "-" + std::to_string(nth) : "");
+        if (::link(file.c_str(), bad.c_str()) == 0) return bad;
+        if (errno == ENOENT) return {};
+        if (errno == EEXIST) continue;
+        // Folders without hard links: moved instead, still without replacing anything.
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, bad.c_str(), RENAME_NOREPLACE) == 0)
+            return bad;
+        if (errno == ENOENT) return {};
+        if (errno != EEXIST) fail("cannot keep the unreadable settings as", bad);
+    }
+    fail("cannot keep the unreadable settings beside", file, EEXIST);
+}
+
 }  // namespace
 
 fs::path configHome(const char* xdgConfigHome, const char* home) {
@@ -81,6 +100,10 @@ void writeFileAtomically(const fs::path& path, std::string_view text,
         ::unlink(temp.c_str());
         fail(what, path, error);
     };
+    // The new file keeps the old one's permissions: a player who shared or hid it meant to.
+    if (struct stat old{}; ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (::fchmod(fd, old.st_mode & 07777) != 0) abandon("cannot set the permissions of");
+    }
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -136,25 +159,23 @@ void SettingsFile::report(const std::vector<SettingsProblem>& problems) {
         log_ << "forest-spring: " << name << ":" << problems[i].line << ": " << problems[i].what
              << "\n";
     }
-    if (problems.size() > MaxProblemsShown) {
-        log_ << "forest-spring: " << name << ": " << problems.size() - MaxProblemsShown
-             << " more lines with problems; those settings take their defaults\n";
+    if (const std::size_t more = problems.size() - std::min(problems.size(), MaxProblemsShown);
+        more > 0) {
+        log_ << "forest-spring: " << name << ": " << more
+             << (more == 1 ? " more line with a problem; its setting takes its default\n"
+                           : " more lines with problems; those settings take their defaults\n");
     }
 }
 
 void SettingsFile::save(std::string_view text) {
     try {
         if (keepAsBad_) {
-            // The player's file as it was, beside the new one; at no moment is there neither.
-            const fs::path bad = file_.string() + ".bad";
-            ::unlink(bad.c_str());
-            if (::link(file_.c_str(), bad.c_str()) != 0 &&
-                ::rename(file_.c_str(), bad.c_str()) != 0 && errno != ENOENT) {
-                fail("cannot keep the unreadable settings as", bad);
-            }
+            const fs::path bad = keepAside(file_);
             keepAsBad_ = false;
-            log_ << "forest-spring: the settings that could not be read are kept in "
-                 << bad.string() << "\n";
+            if (!bad.empty()) {
+                log_ << "forest-spring: the settings that could not be read are kept in "
+                     << bad.string() << "\n";
+            }
         }
         writeFileAtomically(file_, text);
     } catch (const std::system_error& e) {

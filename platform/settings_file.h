@@ -17,15 +17,16 @@ std::filesystem::path settingsFilePath();
 
 // Replaces `path` with `text` so that a crash or a power cut at any moment leaves either the
 // old file or the new one: a temporary file in the same folder, written, flushed to the disk,
-// then renamed over it. Missing folders are made (0700). `beforeRename` runs between the flush
+// then renamed over it, with the old file's permissions (0600 for a new one). Missing folders
+// are made (0700). `beforeRename` runs between the flush
 // and the rename (tests stop a writer there). Throws std::system_error naming what failed.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view text,
                          const std::function<void()>& beforeRename = {});
 
 // The settings file. Problems with it are reported to `log` on one line each, naming the file
 // and the line; the file is not touched until the player changes a setting with a key. A file
-// that had problems is then first kept beside it as settings.ini.bad. A file that cannot be
-// written is reported once; play goes on.
+// that had problems is then first kept beside it as settings.ini.bad (settings.ini.bad-2 and on
+// when that is taken). A file that cannot be written is reported once; play goes on.
 class SettingsFile : public SettingsStore {
   public:
     SettingsFile(std::filesystem::path file, std::ostream& log)

@@ -121,7 +121,7 @@ MixerSoundCue::Cue& MixerSoundCue::cue(std::string_view name) {
     auto found = cues_.find(name);
     if (found != cues_.end()) return found->second;
     auto& [file, c] = *cues_.emplace(std::string(name), Cue{}).first;
-    // The working directory first, then the installed data folder.
+    // The working directory first, then beside the program, installed, the source tree.
     const std::string path = findDataFile(file);
     c.chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
     if (c.chunk == nullptr) return c;
@@ -144,6 +144,23 @@ void MixerSoundCue::play(std::string_view name) {
 void MixerSoundCue::preload(std::span<const std::string_view> names) {
     if (!open_) return;
     for (std::string_view name : names) cue(name);
+}
+
+std::vector<std::string> MixerSoundCue::missingCues() const {
+    std::vector<std::string> missing;
+    for (const auto& [name, c] : cues_) {
+        if (c.chunk == nullptr) missing.push_back(name);
+    }
+    return missing;
+}
+
+std::string missingCuesLine(const std::vector<std::string>& missing, std::size_t asked,
+                            const std::vector<std::filesystem::path>& dirs) {
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    return "forest-spring: sound cue" + std::string(missing.size() == 1 ? " " : "s ") + names +
+           " not found in " + namedDirs(dirs) +
+           (missing.size() >= asked ? ": the game is silent" : ": the game plays without them");
 }
 
 void MixerSoundCue::close(std::string_view name) {

@@ -2,11 +2,13 @@
 #include <SDL2/SDL_audio.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/services.h"
 #include "platform/sound_controls.h"
@@ -15,7 +17,8 @@ namespace forest {
 
 // Plays the cues through SDL2_mixer. Each file is decoded on first use and kept, and has a
 // channel of its own, so close stops exactly that cue and a replay restarts it. Without an
-// audio device the player stays silent; missing or unreadable files are skipped quietly.
+// audio device the player stays silent; missing or unreadable files are skipped, and
+// missingCues() names them so the game can say so.
 // Muted, it keeps the time of every cue and starts nothing; unmuted, the cues still sounding
 // go on from where they are by then. The device is paused whenever nothing sounds.
 class MixerSoundCue final : public SoundCue, public SoundControls {
@@ -30,6 +33,9 @@ class MixerSoundCue final : public SoundCue, public SoundControls {
     // Decodes the named cues now rather than at their first play, so play never waits for a
     // decode and memory settles at once.
     void preload(std::span<const std::string_view> names);
+
+    // The cues asked for so far that could not be found or decoded.
+    std::vector<std::string> missingCues() const;
 
     // Whether an audio device was opened.
     bool audible() const { return open_; }
@@ -86,5 +92,10 @@ class MixerSoundCue final : public SoundCue, public SoundControls {
     bool hushed_ = false;
     int volume_ = 100;
 };
+
+// The one line that says which cues were not found (or could not be decoded) among `asked`,
+// and in which folders the game looked.
+std::string missingCuesLine(const std::vector<std::string>& missing, std::size_t asked,
+                            const std::vector<std::filesystem::path>& dirs);
 
 }  // namespace forest

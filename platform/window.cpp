@@ -16,6 +16,9 @@ VideoSession::VideoSession() {
     // Without this, SDL backs the window surface with an OpenGL renderer: Mesa and LLVM
     // loaded for a board that only blits: 162 MB resident instead of 63 MB.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A click on Start while another window is in front should start the game, not only
+    // raise the window and wait for a second click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Without a desktop to connect to, SDL would probe Wayland (which complains on stderr)
     // and end up with a driver that draws nowhere: say so once instead.
     const char* forced = SDL_getenv("SDL_VIDEODRIVER");
@@ -52,22 +55,30 @@ namespace {
 // The pointer over the buttons at 1×, in pixels.
 constexpr int PointerSize = 32;
 
-// Room the window manager's frame and the desktop's panels may take around the client area.
+// Room the window manager's frame may take around the client area, until it says.
 constexpr int FrameAllowance = 64;
 
-// The largest zoom up to `wanted` whose window the display holds.
-int fittingZoom(SDL_Window* window, int wanted, int panel) {
+}  // namespace
+
+int GameWindow::fittingZoom(int wanted) const {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) return wanted;
-    int z = wanted;
-    while (z > 1 && ((ClientWidthPixels + panel) * z + FrameAllowance > usable.w ||
-                     ClientHeightPixels * z + FrameAllowance > usable.h)) {
-        --z;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) != 0) {
+        return std::clamp(wanted, 1, MaxZoom);
     }
-    return z;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                        top + left + bottom + right > 0;
+    const int frameW = framed ? left + right : FrameAllowance;
+    const int frameH = framed ? top + bottom : FrameAllowance;
+    return zoomThatFits(wanted, (ClientWidthPixels + panel_), ClientHeightPixels, usable.w - frameW,
+                        usable.h - frameH);
 }
 
-}  // namespace
+int zoomThatFits(int wanted, int boardW, int boardH, int roomW, int roomH) {
+    int z = std::clamp(wanted, 1, MaxZoom);
+    while (z > 1 && (boardW * z > roomW || boardH * z > roomH)) --z;
+    return z;
+}
 
 GameWindow::GameWindow(const Pictures& pictures, const WindowOptions& options)
     : pictures_(pictures) {
@@ -82,8 +93,7 @@ GameWindow::GameWindow(const Pictures& pictures, const WindowOptions& options)
     watchCoverage(window_);
 
     panel_ = std::max(options.panel, 0);
-    desktopZoom_ = fittingZoom(
-        window_, forest::desktopZoom(SDL_getenv("GDK_SCALE"), xResources(window_)), panel_);
+    desktopZoom_ = fittingZoom(forest::desktopZoom(SDL_getenv("GDK_SCALE"), xResources(window_)));
     zoom_ = 0;  // the first setZoom() sizes the window
     setZoom(options.zoom.value_or(desktopZoom_));
     makePointer(PointerSize * zoom_);
@@ -108,7 +118,18 @@ void GameWindow::makePointer(int size) {
 }
 
 void GameWindow::setZoom(int zoom) {
-    zoom = std::clamp(zoom, 1, MaxZoom);
+    askedZoom_ = std::clamp(zoom, 1, MaxZoom);
+    refit();
+}
+
+bool GameWindow::zoomIn() {
+    if (zoom_ >= MaxZoom || fittingZoom(zoom_ + 1) <= zoom_) return false;
+    setZoom(zoom_ + 1);
+    return true;
+}
+
+void GameWindow::refit() {
+    const int zoom = fittingZoom(askedZoom_);
     if (zoom == zoom_) return;
     zoom_ = zoom;
     resizeClient();
@@ -118,6 +139,9 @@ void GameWindow::setPanel(int boardPixels) {
     boardPixels = std::max(boardPixels, 0);
     if (boardPixels == panel_) return;
     panel_ = boardPixels;
+    const int zoom = fittingZoom(askedZoom_);
+    // A wider window may need a smaller zoom; a narrower one may take back the asked one.
+    zoom_ = zoom;
     resizeClient();
 }
 

@@ -59,10 +59,20 @@ class GameWindow {
     // The shortest time between two frames the display can show, in ms.
     int frameInterval() const;
 
-    // Client area 709 zoom × 688 zoom (1 to MaxZoom), centred again. In fullscreen it is
-    // the size the window gets back when it leaves.
+    // Asks for a zoom (1 to MaxZoom): the client area is 709 zoom × 688 zoom (and the panel),
+    // centred again, at the largest zoom up to the asked one whose window, frame included,
+    // the screen's usable area holds. In fullscreen it is the size the window gets back when
+    // it leaves.
     void setZoom(int zoom);
+    // One step larger if that still fits; false (nothing changes) if it does not.
+    bool zoomIn();
+    // The zoom in use, and the one asked for; they differ when the screen is too small.
     int zoom() const { return zoom_; }
+    int askedZoom() const { return askedZoom_; }
+    bool zoomLowered() const { return zoom_ < askedZoom_; }
+    // The asked zoom fitted again to the screen the window is on now (it moved, or the
+    // screen changed).
+    void refit();
     // The zoom the window opened with when none was asked for.
     int desktopZoom() const { return desktopZoom_; }
     void setFullscreen(bool on);
@@ -76,6 +86,7 @@ class GameWindow {
 
   private:
     bool centreWithFrame();
+    int fittingZoom(int wanted) const;
     void makePointer(int size);
 
     SDL_Window* window_ = nullptr;
@@ -88,6 +99,7 @@ class GameWindow {
     void resizeClient();
 
     int zoom_ = 1;
+    int askedZoom_ = 1;
     int desktopZoom_ = 1;
     int panel_ = 0;
     bool resizedInFullscreen_ = false;  // a new size waits for the end of fullscreen
@@ -97,5 +109,9 @@ class GameWindow {
     bool centred_ = false;
     Uint64 shownAt_ = 0;
 };
+
+// The largest zoom from 1 up to `wanted` (at most MaxZoom) at which a board of boardW × boardH
+// pixels fits a room of roomW × roomH; 1 when none does.
+int zoomThatFits(int wanted, int boardW, int boardH, int roomW, int roomH);
 
 }  // namespace forest

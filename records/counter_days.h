@@ -32,6 +32,7 @@ class CounterDays {
     void storedDays(std::vector<std::string> days);
     // The session being played changed. A new session (another start time) puts the one
     // before with the day's stored ones; one that started on a later day makes that today.
+    // One that started before midnight goes on counting on its own day, when that is shown.
     void live(const Session& s);
     // The clock passed midnight: a counter showing today goes on to the new day, whose
     // sessions are those started on it.
@@ -52,13 +53,16 @@ class CounterDays {
 
   private:
     bool moved(bool changed);
+    const DaySummary& earlier();
 
     DayBrowser browser_;
     Today today_;
     std::vector<Session> stored_;  // today's, without the live one
     std::optional<Session> live_;
-    std::string earlierDay_;  // the earlier day read, and its summary
+    std::string earlierDay_;  // the earlier day read, its sessions and their summary
+    std::vector<Session> earlierSessions_;
     DaySummary earlier_;
+    bool earlierDirty_ = false;
 };
 
 }  // namespace forest::records

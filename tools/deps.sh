@@ -11,7 +11,7 @@ package_pkgs=(dpkg-dev file imagemagick fontconfig lintian appstream desktop-fil
 # The browser build (tools/web_build.sh) and its tests in headless Chromium.
 web_pkgs=(emscripten nodejs chromium python3-fonttools python3-brotli webp imagemagick)
 test_pkgs=(xvfb xfwm4 dbus-daemon x11-utils desktop-file-utils xdotool imagemagick sox libsox-fmt-mp3 python3 procps
-  fonts-droid-fallback clang-format-14
+  fonts-droid-fallback clang-format-14 clang-14 libclang-rt-14-dev
   "${package_pkgs[@]}" "${web_pkgs[@]}")
 # tools/sound_cost.sh runs a PulseAudio server of its own.
 measure_pkgs=(pulseaudio pulseaudio-utils)

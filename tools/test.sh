@@ -20,3 +20,9 @@ cmake --build build-asan -j"$jobs"
 # plain build.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'e2e|web'
+
+echo "== fuzz targets (clang, ASan + UBSan): a few seconds each over the stored corpus"
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DFOREST_FUZZ=ON -DFOREST_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target forest_fuzzers
+ctest --test-dir build-fuzz --output-on-failure -L fuzz

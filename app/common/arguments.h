@@ -1,6 +1,7 @@
 #pragma once
 #include <charconv>
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,12 @@ class UsageError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// A mistake on the command line gets its message and a pointer to the help, not the whole help:
+// a long help would bury the one line that matters.
+inline void reportUsageError(std::ostream& err, std::string_view program, std::string_view why) {
+    err << program << ": " << why << "\nTry '" << program << " --help' for the options.\n";
+}
 
 // Walks a command line of long options: "--name value", "--name=value" and flags.
 class ArgumentReader {

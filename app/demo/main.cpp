@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/common/arguments.h"
+#include "app/common/draws.h"
 #include "app/demo/scenario_random.h"
 #include "machine/game_events.h"
 #include "machine/machine.h"
@@ -87,11 +88,15 @@ class PhasePrinter final : public Observer, GameEvents {
     std::int64_t nextFrames_ = 0;
 };
 
-[[noreturn]] void usage() {
-    std::fprintf(stderr,
-                 "usage: forest-spring-demo --scenario super-group|super-ion|spinning [--seed N] "
-                 "[--quit-after MS] [--report-first-frame] [--phases] [--frames] [--zoom N] "
-                 "[--fullscreen] [--legible] [--calm] [--records] [--data-counter]\n");
+constexpr const char* DemoUsage =
+    "usage: forest-spring-demo --scenario super-group|super-ion|spinning [--seed N] "
+    "[--quit-after MS] [--report-first-frame] [--phases] [--frames] [--zoom N] "
+    "[--fullscreen] [--legible] [--calm] [--records] [--data-counter]\n";
+
+[[noreturn]] void usageError(std::string_view why) {
+    std::ostringstream err;
+    reportUsageError(err, "forest-spring-demo", why);
+    std::fputs(err.str().c_str(), stderr);
     std::exit(2);
 }
 
@@ -128,17 +133,21 @@ Options parse(int argc, char** argv) {
                     o.dataCounter = true;
                 } else if (name == "--report-first-frame") {
                     o.reportFirstFrame = true;
+                } else if (name == "--help" || name == "-h") {
+                    std::fputs(DemoUsage, stdout);
+                    std::exit(0);
                 } else {
-                    usage();
+                    throw UsageError("unknown option '" + quoteSafely(arg.raw()) + "'");
                 }
             }
         }
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "forest-spring-demo: %s\n", e.what());
-        usage();
+        usageError(e.what());
     }
     if (o.scenario != "super-group" && o.scenario != "super-ion" && o.scenario != "spinning")
-        usage();
+        usageError(o.scenario.empty() ? "--scenario is required"
+                                      : "--scenario is super-group, super-ion or spinning, not '" +
+                                            quoteSafely(o.scenario) + "'");
     return o;
 }
 

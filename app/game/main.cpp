@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     try {
         options = game::parseOptions(args);
     } catch (const game::UsageError& e) {
-        std::cerr << "forest-spring: " << e.what() << "\n\n" << game::Usage;
+        forest::reportUsageError(std::cerr, "forest-spring", e.what());
         return ExitUsage;
     }
     if (options.help) {

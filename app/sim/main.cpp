@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
     try {
         options = parseOptions(args);
     } catch (const UsageError& e) {
-        std::cerr << "forest-spring-sim: " << e.what() << "\n\n" << Usage;
+        reportUsageError(std::cerr, "forest-spring-sim", e.what());
         return ExitUsage;
     }
     if (options.help) {

@@ -419,7 +419,8 @@ Outcome playAsNobody(const fs::path& dir, const fs::path& file, KeeperOptions op
         close(pipeEnds[0]);
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
         const Outcome o = playWithFaults(file, options);
-        if (write(pipeEnds[1], o.warnings.data(), o.warnings.size()) < 0) _exit(3);
+        const std::string told = o.warnings + '\x1f' + std::to_string(o.readAfter.size());
+        if (write(pipeEnds[1], told.data(), told.size()) < 0) _exit(3);
         _exit(o.keeping ? 1 : 0);
     }
     close(pipeEnds[1]);
@@ -428,6 +429,11 @@ Outcome playAsNobody(const fs::path& dir, const fs::path& file, KeeperOptions op
     for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
         o.warnings.append(buffer, static_cast<std::size_t>(n));
     close(pipeEnds[0]);
+    // The warnings, then how many sessions were read after them.
+    if (const std::size_t end = o.warnings.rfind('\x1f'); end != std::string::npos) {
+        o.readAfter.resize(std::stoul(o.warnings.substr(end + 1)));
+        o.warnings.resize(end);
+    }
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << status;
@@ -551,6 +557,55 @@ TEST_F(RecordsFile, AFaultCostsTheRecordsWithOneWarningAndNeverThePlayersFile) {
             EXPECT_GT(std::stoi(query("SELECT count(*) FROM jackpots")), 10);
         }
     }
+}
+
+TEST_F(RecordsFile, AFileThatCannotBeWrittenIsStillReadForTheCounter) {
+    // A folder that cannot be written also holds no place for the log a read needs.
+    const std::tuple<const char*, fs::perms, fs::perms> cases[] = {
+        {"read-only file", fs::perms::all,
+         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+        {"read-only folder",
+         fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+    };
+    for (const auto& [name, folderMode, fileMode] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(file.parent_path());
+        playWithFaults(file, {});  // a game kept earlier
+        const std::string before = readFile(file);
+        fs::permissions(file, fileMode);
+        fs::permissions(file.parent_path(), folderMode);
+        // Nothing is read-only to root: the game then plays as nobody.
+        const Outcome o = geteuid() == 0 ? playAsNobody(dir, file, {}) : playWithFaults(file, {});
+        fs::permissions(file.parent_path(), fs::perms::owner_all);
+        std::printf("%s: %s", name, o.warnings.c_str());
+        EXPECT_FALSE(o.keeping);
+        EXPECT_EQ(o.readAfter.size(), 1u);
+        EXPECT_EQ(std::count(o.warnings.begin(), o.warnings.end(), '\n'), 1) << o.warnings;
+        EXPECT_NE(o.warnings.find("reads the records kept so far but keeps no new ones"),
+                  std::string::npos)
+            << o.warnings;
+        EXPECT_TRUE(readFile(file) == before) << "the file was changed";
+    }
+}
+
+TEST_F(RecordsFile, AFileOpenedToReadIsReadAndNeverWritten) {
+    playWithFaults(file, {});
+    const std::string before = readFile(file);
+    RecordsDbOptions read;
+    read.readOnly = true;
+    RecordsDb db(file, read);
+    EXPECT_EQ(db.days(), std::vector{localDay(Epoch)});
+    ASSERT_EQ(db.sessions().size(), 1u);
+    Session s = db.sessions()[0];
+    EXPECT_THROW(db.addSession(s), RecordsError);
+    EXPECT_THROW(db.updateSession(s.id, s), RecordsError);
+    EXPECT_TRUE(readFile(file) == before);
+    // A file of the first schema cannot be brought up to date without writing: refused.
+    fs::path old = dir / "old.sqlite3";
+    query(readFile(FOREST_TESTS_DIR "/records_v1.sql"), old);
+    EXPECT_THROW(RecordsDb(old, read), RecordsError);
 }
 
 }  // namespace

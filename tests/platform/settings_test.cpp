@@ -89,19 +89,45 @@ TEST(PlayerSettings, ABadFileIsReportedLeftAloneAndKeptAsBadOnceAKeyChangesASett
 }
 
 TEST(PlayerSettings, ManyBadLinesGiveAFewLinesAndACount) {
+    const std::pair<int, std::string> cases[] = {
+        {6, "1 more line with a problem; its setting takes its default"},
+        {40, "35 more lines with problems; those settings take their defaults"},
+    };
+    for (const auto& [lines, count] : cases) {
+        TempDir dir;
+        const fs::path file = dir.path / "settings.ini";
+        std::string junk;
+        for (int i = 0; i < lines; ++i) junk += "junk\n";
+        spit(file, junk);
+        std::ostringstream log;
+        PlayerSettings settings(file, {}, log);
+        std::istringstream told(log.str());
+        int shown = 0;
+        std::string last;
+        for (std::string line; std::getline(told, line); ++shown) last = line;
+        EXPECT_EQ(shown, 6);
+        EXPECT_TRUE(last.ends_with(": " + count)) << last;
+    }
+}
+
+TEST(PlayerSettings, EachBadFileIsKeptAndTheNewFileKeepsTheOldOnesPermissions) {
     TempDir dir;
     const fs::path file = dir.path / "settings.ini";
-    std::string junk;
-    for (int i = 0; i < 40; ++i) junk += "junk\n";
-    spit(file, junk);
-    std::ostringstream log;
-    PlayerSettings settings(file, {}, log);
-    std::istringstream lines(log.str());
-    int count = 0;
-    std::string last;
-    for (std::string line; std::getline(lines, line); ++count) last = line;
-    EXPECT_EQ(count, 6);
-    EXPECT_NE(last.find("35 more lines with problems"), std::string::npos) << last;
+    const std::string first = "mute = loud\n", second = "zoom = huge\n";
+    for (const std::string& garbage : {first, second}) {
+        spit(file, garbage);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::others_read);
+        std::ostringstream log;
+        PlayerSettings settings(file, {}, log);
+        settings.change("calm", 1);
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::others_read);
+    }
+    EXPECT_EQ(slurp(dir.path / "settings.ini.bad"), first);
+    EXPECT_EQ(slurp(dir.path / "settings.ini.bad-2"), second);
+    EXPECT_TRUE(readSettings(slurp(file)).problems.empty());
 }
 
 TEST(PlayerSettings, AFileThatCannotBeReadOrAFolderThatCannotBeWrittenCostsOnlyTheFile) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/window.h"
 #include "tests/platform/board_fixture.h"
 
 namespace forest::test {
@@ -62,6 +63,28 @@ TEST(View, DesktopZoomComesFromGdkScaleElseXftDpi) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.gdk != nullptr ? c.gdk : "unset") + " / " + c.resources);
         EXPECT_EQ(desktopZoom(c.gdk, c.resources), c.zoom);
+    }
+}
+
+TEST(View, TheZoomInUseIsTheLargestWhoseWindowFitsUpToTheAskedOne) {
+    // Board 709 x 688, the counter 236 wide; the room is the usable screen less the frame.
+    struct Case {
+        int wanted, boardW, roomW, roomH, zoom;
+    };
+    const Case cases[] = {
+        {2, 709 + 236, 1920 - 10, 1080 - 30, 1},  // the counter shown on a 1080-row screen
+        {2, 709, 1920 - 10, 1080 - 30, 1},
+        {4, 709, 2560 - 10, 1600 - 30, 2},
+        {2, 709 + 236, 1890, 1376, 2},  // exactly the room
+        {2, 709 + 236, 1889, 1376, 1},  // one column short
+        {3, 709, 4000, 4000, 3},        // never more than asked
+        {9, 709, 9000, 9000, MaxZoom},
+        {2, 709, 500, 400, 1},  // nothing fits: the board at its own size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wanted) + " " + std::to_string(c.roomW) + "x" +
+                     std::to_string(c.roomH));
+        EXPECT_EQ(zoomThatFits(c.wanted, c.boardW, 688, c.roomW, c.roomH), c.zoom);
     }
 }
 

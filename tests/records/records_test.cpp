@@ -402,5 +402,34 @@ TEST(CounterDays, PastMidnightTodayIsTheNewDayAndTheOldOneIsBehindIt) {
     EXPECT_TRUE(page.day().earlier);
 }
 
+TEST(CounterDays, TheDayBeforeHoldsTheSessionPlayedPastMidnightAndFollowsIt) {
+    const Session morning = sessionOn("2026-12-15", 1000, 40);
+    Session playing = sessionOn("2026-12-15", 2000, 5);
+    // The store's copy of the session lags behind play, or it has none of it yet.
+    const std::vector<std::vector<Session>> stores = {{morning, sessionOn("2026-12-15", 2000, 6)},
+                                                      {morning}};
+    for (const auto& stored : stores) {
+        SCOPED_TRACE(stored.size());
+        CounterDays days("2026-12-15");
+        days.storedToday({morning});
+        days.live(playing);
+        days.setToday("2026-12-16");
+        playing.spins = 17;
+        days.live(playing);
+        ASSERT_TRUE(days.back());
+        ASSERT_EQ(days.toRead(), "2026-12-15");
+        days.earlierDay("2026-12-15", stored);
+        EXPECT_EQ(days.day().summary.spins, 57);
+        playing.spins = 20;
+        days.live(playing);
+        EXPECT_EQ(days.day().summary.spins, 60);
+        // A game started after midnight counts today; the one before stays as it ended.
+        days.live(sessionOn("2026-12-16", 9000, 3));
+        EXPECT_EQ(days.day().summary.spins, 60);
+        ASSERT_TRUE(days.home());
+        EXPECT_EQ(days.day().summary.spins, 3);
+    }
+}
+
 }  // namespace
 }  // namespace forest::records

@@ -26,14 +26,14 @@ seed=$(sed -n 's/.*repeat with --seed \([0-9]*\).*/\1/p' "$work/e4")
 [ -n "$seed" ] || fail "no seed printed"
 grep -q "seed $seed," "$work/r4" || fail "report does not name the seed"
 
-# Bad arguments: usage on stderr, exit 2.
+# Bad arguments: the message and a pointer to --help on stderr, exit 2.
 for args in "" "--spins" "--spins 0" "--spins 10 --jobs 0" "--spins 10 --bogus" \
   "--spins 10 --seed 1 --draws $work/d"; do
   # shellcheck disable=SC2086
   "$sim" $args >"$work/out" 2>"$work/err"
   status=$?
   [ "$status" -eq 2 ] || fail "'$args' exited $status, not 2"
-  grep -q '^usage: forest-spring-sim' "$work/err" || fail "'$args' printed no usage"
+  grep -q "^Try 'forest-spring-sim --help'" "$work/err" || fail "'$args' did not point to --help"
   [ -s "$work/out" ] && fail "'$args' wrote to stdout"
 done
 
