@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace forest::paint {
 
@@ -94,6 +95,7 @@ void BoardPainter::setView(const View& view) {
     if (newScale) {
         fontsOpen_ = false;
         counter_.forgetFonts();
+        mark_.forgetFont();
     }
 }
 
@@ -211,6 +213,7 @@ std::vector<Rect> BoardPainter::paint(GameForm& form, const Buttons& buttons, Ca
         }
     }
     if (view_.panel > 0 && counter_.due(at)) damage.push_back(view_.panelRect());
+    if (std::exchange(markChanged_, false)) damage.push_back(mark_.rect(view_));
     const Rect bounds{0, 0, size.w, size.h};
     for (Rect& r : damage) r = intersection(r, bounds);
     mergeDamage(damage);
@@ -256,6 +259,7 @@ void BoardPainter::paintArea(Canvas& canvas, const Rect& area, Millis at) {
                     break;
             }
         }
+        if (mark_.shown() && intersects(mark_.rect(view_), inBoard)) mark_.paint(canvas, view_);
         canvas.endClip();
     }
     // The panel beside the board goes over whatever reaches into it.

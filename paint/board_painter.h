@@ -9,6 +9,7 @@
 #include "machine/buttons.h"
 #include "paint/data_counter.h"
 #include "paint/primitives.h"
+#include "paint/speed_mark.h"
 #include "paint/view.h"
 
 namespace forest::paint {
@@ -53,6 +54,8 @@ class BoardPainter {
     // The data counter, painted in the view's panel when it has one (View::panel).
     DataCounter& counter() { return counter_; }
     const DataCounter& counter() const { return counter_; }
+    // The machine's speed: a mark on the board when it is not 1x.
+    void setSpeed(int speed) { markChanged_ = mark_.set(speed) || markChanged_; }
     // The board time at which a change held back by calm mode may be shown, if one is.
     std::optional<Millis> nextHeldChange() const;
     // What the last frame drew for an element.
@@ -89,6 +92,8 @@ class BoardPainter {
     std::array<Millis, ElementCount> lastShift_;
     std::bitset<ElementCount> held_;
     DataCounter counter_;
+    SpeedMark mark_;
+    bool markChanged_ = false;
     View view_;
     bool legible_ = false;
     bool calm_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -19,7 +20,8 @@ GameLoop::GameLoop(GameForm& form, GameWindow& window, Painter& painter, std::st
       painter_(painter),
       homePage_(std::move(homePage)),
       origin_(SDL_GetPerformanceCounter()),
-      ticksPerMs_(static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0) {}
+      ticksPerMs_(static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0),
+      clock_(0, &std::cerr) {}
 
 double GameLoop::elapsed() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - origin_) / ticksPerMs_;
@@ -136,6 +138,55 @@ bool GameLoop::updateCounter() {
     return true;
 }
 
+void GameLoop::speedChanged() {
+    if (cues_ != nullptr) cues_->setSpeed(clock_.speed());
+    painter_.setSpeed(clock_.speed());
+}
+
+void GameLoop::setSpeed(int speed) {
+    clock_.setSpeed(speed, elapsed());
+    speedChanged();
+}
+
+void GameLoop::faster() {
+    if (!clock_.faster(elapsed())) return;
+    speedChanged();
+    remember("speed", clock_.chosenSpeed());
+}
+
+void GameLoop::slower() {
+    if (!clock_.slower(elapsed())) return;
+    speedChanged();
+    remember("speed", clock_.chosenSpeed());
+}
+
+void GameLoop::holdFastForward(bool held) {
+    clock_.holdFastForward(held, elapsed());
+    speedChanged();
+}
+
+// ] and [ step the speed, F held fast-forwards, S skips to the next spin.
+bool GameLoop::timeKey(const SDL_KeyboardEvent& key) {
+    const Uint16 mods = key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_SHIFT);
+    if (mods != 0) return false;
+    const SDL_Keycode k = key.keysym.sym;
+    const bool down = key.type == SDL_KEYDOWN;
+    if (k == SDLK_f) {
+        if (key.repeat == 0) holdFastForward(down);
+    } else if (!down) {
+        return false;
+    } else if (k == SDLK_RIGHTBRACKET) {
+        faster();
+    } else if (k == SDLK_LEFTBRACKET) {
+        slower();
+    } else if (k == SDLK_s) {
+        if (key.repeat == 0) skip();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void GameLoop::setFocused(bool focused) {
     focused_ = focused;
     setMuteInBackground(muteInBackground_);
@@ -177,6 +228,7 @@ bool GameLoop::soundKey(const SDL_KeyboardEvent& key) {
 
 void GameLoop::handle(const SDL_Event& raw) {
     const SDL_Event e = onBoard(raw);
+    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && timeKey(e.key)) return;
     if (e.type == SDL_KEYDOWN && (soundKey(e.key) || counterKey(e.key))) return;
     switch (e.type) {
         case SDL_QUIT:
@@ -251,19 +303,19 @@ void GameLoop::draw() {
 
 namespace {
 // Hidden, the loop wakes at most every HiddenWake ms and fires what fell due since then in
-// order, each at its own time: the same run with a fraction of the wake-ups. Only sound
-// cues may start up to that much late. A longer stall still skips, as it always does.
+// order, each at its own time: the same run with a fraction of the wake-ups.
 constexpr double HiddenWake = 100;
-constexpr Millis ExactCatchUp = 250;
 // How soon the loop looks again for the records' answer to a read.
 constexpr double CounterPoll = 20;
 }  // namespace
 
 void GameLoop::advanceTo(double now) {
-    const Millis t = std::max(static_cast<Millis>(now), form_.now());
-    const bool batched = (minimised_ || covered_) && t - form_.now() <= ExactCatchUp;
-    stats_.firings += form_.engine().advanceTo(
-        t, batched ? TimerEngine::Catchup::Exact : TimerEngine::Catchup::SkipMissed);
+    if (cues_ != nullptr) {
+        cues_->setSkipping(clock_.skipping());
+        cues_->catchingUpTo(clock_.machineAt(now));
+    }
+    stats_.firings += clock_.advance(form_.engine(), now).firings;
+    if (cues_ != nullptr) cues_->setSkipping(false);
 }
 
 void GameLoop::run() {
@@ -281,7 +333,7 @@ void GameLoop::run() {
         dirty = updateCounter() || dirty || form_.changedSlots().any() || form_.backgroundChanged();
         // A change calm mode held back is shown once its time has come.
         const auto held = painter_.nextHeldChange();
-        const bool heldDue = held && now >= static_cast<double>(*held);
+        const bool heldDue = held && form_.now() >= *held;
         if ((dirty || heldDue) && !hidden && now >= nextFrame) {
             draw();
             dirty = false;
@@ -295,10 +347,11 @@ void GameLoop::run() {
             const double d = std::max(0.0, t - now);
             wait = wait < 0 ? d : std::min(wait, d);
         };
-        if (const auto due = form_.engine().nextDue()) until(static_cast<double>(*due));
+        if (const auto due = form_.engine().nextDue()) until(clock_.realAt(*due));
+        if (clock_.skipping()) until(now);
         if (!hidden && dirty) until(nextFrame);
         if (const auto later = painter_.nextHeldChange(); !hidden && later)
-            until(std::max(nextFrame, static_cast<double>(*later)));
+            until(std::max(nextFrame, clock_.realAt(*later)));
         if (const auto again = sound_ != nullptr ? sound_->tend() : std::nullopt)
             until(now + *again);
         // The answer to a read of the records comes from another thread: look again soon.
