@@ -25,7 +25,8 @@ for speed in 1 4 8; do
     # Start sits at (652, 164) px in the client area.
     xdotool mousemove --window "$win" 672 172 click 1
     cpu=$(share "$gpid" "$seconds" 1)
-    xdotool key --window "$win" ctrl+q
+    # End sits at (652, 196).
+    xdotool mousemove --window "$win" 674 208 click 1
     wait "$gpid" 2>/dev/null || true
     # The panel's spin counter (Date1(10)) as it last read.
     spins=$(awk '$2 == "Date1(10)" && $3 == "Caption" { v = $4 } END { gsub(/"/, "", v); print v + 0 }' "$log")

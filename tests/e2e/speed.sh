@@ -35,8 +35,9 @@ play() {
     [ ! -s "$E2E_WORK/game.err" ] || e2e_fail "the game wrote to stderr: $(cat "$E2E_WORK/game.err")"
 }
 
-# 15 s at 8x: two minutes of the machine, its first jackpots among them.
-play 15 --seed 4242 --speed 8
+# E2E_SPEED_SECONDS of play each (15 s at 8x: two minutes of the machine, jackpots among them).
+seconds=${E2E_SPEED_SECONDS:-15}
+play "$seconds" --seed 4242 --speed 8
 e2e_same_board_as_sim "$E2E_WORK/game.board" "$E2E_WORK/sim.board" 10000
 
 # 1x beside two busy loops on a two-core machine.
@@ -44,7 +45,7 @@ yes >/dev/null &
 busy+=($!)
 yes >/dev/null &
 busy+=($!)
-play 15 --seed 4242 --speed 1
+play "$seconds" --seed 4242 --speed 1
 stop_busy
 e2e_same_board_as_sim "$E2E_WORK/game.board" "$E2E_WORK/sim.board" 1000
 
