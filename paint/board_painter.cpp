@@ -84,6 +84,7 @@ void BoardPainter::openFonts(Canvas& canvas) {
             autoSize_[static_cast<std::size_t>(s)] = {width, std::max(px, emAscent(px) + below)};
         }
     }
+    canvas.setFont(Signs::Slot, Signs::Font, view_.pixels(Signs::Font.pixels));
 }
 
 void BoardPainter::setView(const View& view) {
@@ -213,6 +214,14 @@ std::vector<Rect> BoardPainter::paint(GameForm& form, const Buttons& buttons, Ca
         }
     }
     if (view_.panel > 0 && counter_.due(at)) damage.push_back(view_.panelRect());
+    if (full_ || newSize || signs_.shown() != drawnSign_) {
+        if (!drawnSign_.empty()) damage.push_back(signRect_);
+        drawnSign_ = signs_.shown();
+        if (!drawnSign_.empty()) {
+            signRect_ = placeSign(canvas, drawnSign_);
+            damage.push_back(signRect_);
+        }
+    }
     if (std::exchange(markChanged_, false)) damage.push_back(mark_.rect(view_));
     const Rect bounds{0, 0, size.w, size.h};
     for (Rect& r : damage) r = intersection(r, bounds);
@@ -260,6 +269,7 @@ void BoardPainter::paintArea(Canvas& canvas, const Rect& area, Millis at) {
             }
         }
         if (mark_.shown() && intersects(mark_.rect(view_), inBoard)) mark_.paint(canvas, view_);
+        if (!drawnSign_.empty() && intersects(signRect_, inBoard)) paintSign(canvas);
         canvas.endClip();
     }
     // The panel beside the board goes over whatever reaches into it.
@@ -301,6 +311,36 @@ void BoardPainter::paintLabel(Canvas& canvas, int slot, const Look& look) {
                         baseline, reach(look));
     }
     canvas.text(slot, look.caption, look.fore, x, baseline, look.rect);
+}
+
+namespace {
+constexpr Colour SignFace = 0x202020;
+constexpr Colour SignText = colour::White;
+constexpr int SignPadding = 10, SignHeight = 28;
+}  // namespace
+
+Rect BoardPainter::placeSign(Canvas& canvas, const std::string& text) const {
+    const int pad = view_.pixels(SignPadding);
+    const int width = canvas.textWidth(Signs::Slot, text, SignText) + 2 * pad;
+    const int w = std::min(width, view_.pixels(Signs::MaxWidth));
+    const int top = view_.y(Signs::Anchor.y);
+    return {view_.x(Signs::Anchor.x) - w / 2, top, w, view_.y(Signs::Anchor.y + SignHeight) - top};
+}
+
+void BoardPainter::paintSign(Canvas& canvas) {
+    const Rect& r = signRect_;
+    const int u = view_.line();
+    canvas.fill(r, SignFace);
+    // Legible: a frame twice as thick and a halo under the words, as the small texts get.
+    frame(canvas, r, colour::White, legible_ ? 2 * u : u);
+    const int px = view_.pixels(Signs::Font.pixels);
+    const int x = r.x + (r.w - canvas.textWidth(Signs::Slot, drawnSign_, SignText)) / 2;
+    const int baseline = r.y + (r.h - px) / 2 + emAscent(px);
+    const Rect inner = inset(r, 2 * u);
+    if (legible_) {
+        canvas.textHalo(Signs::Slot, drawnSign_, SignText, u, colour::Black, x, baseline, inner);
+    }
+    canvas.text(Signs::Slot, drawnSign_, SignText, x, baseline, inner);
 }
 
 void BoardPainter::paintButton(Canvas& canvas, int slot, const Look& look) {

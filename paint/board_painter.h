@@ -9,6 +9,7 @@
 #include "machine/buttons.h"
 #include "paint/data_counter.h"
 #include "paint/primitives.h"
+#include "paint/signs.h"
 #include "paint/speed_mark.h"
 #include "paint/view.h"
 
@@ -56,6 +57,11 @@ class BoardPainter {
     const DataCounter& counter() const { return counter_; }
     // The machine's speed: a mark on the board when it is not 1x.
     void setSpeed(int speed) { markChanged_ = mark_.set(speed) || markChanged_; }
+    // The sign of the player's last action, drawn over the board until it goes.
+    Signs& signs() { return signs_; }
+    const Signs& signs() const { return signs_; }
+    // Where the sign shown is drawn, in pixels of the canvas (empty: none).
+    Rect signRect() const { return drawnSign_.empty() ? Rect{} : signRect_; }
     // The board time at which a change held back by calm mode may be shown, if one is.
     std::optional<Millis> nextHeldChange() const;
     // What the last frame drew for an element.
@@ -86,12 +92,18 @@ class BoardPainter {
     void paintBackground(Canvas& canvas, const Rect& area);
     void paintLabel(Canvas& canvas, int slot, const Look& look);
     void paintButton(Canvas& canvas, int slot, const Look& look);
+    void paintSign(Canvas& canvas);
+    // Where a sign saying `text` goes at this view.
+    Rect placeSign(Canvas& canvas, const std::string& text) const;
 
     std::array<Size, ElementCount> autoSize_{};
     std::array<Look, ElementCount> drawn_;
     std::array<Millis, ElementCount> lastShift_;
     std::bitset<ElementCount> held_;
     DataCounter counter_;
+    Signs signs_;
+    std::string drawnSign_;
+    Rect signRect_{};
     SpeedMark mark_;
     bool markChanged_ = false;
     View view_;

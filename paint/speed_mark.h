@@ -8,8 +8,8 @@ namespace forest::paint {
 // where nothing of the machine is ever drawn, so it hides nothing the player reads.
 class SpeedMark {
   public:
-    static constexpr int Slot = ElementCount + PanelSlots;  // its font's
-    static constexpr Rect Place{652, 228, 45, 20};          // board pixels
+    static constexpr int Slot = ElementCount + PanelSlots + 1;  // its font's, after the sign's
+    static constexpr Rect Place{652, 228, 45, 20};              // board pixels
 
     // Whether the mark changed.
     bool set(int speed);

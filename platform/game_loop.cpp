@@ -151,18 +151,21 @@ void GameLoop::setSpeed(int speed) {
 void GameLoop::faster() {
     if (!clock_.faster(elapsed())) return;
     speedChanged();
+    sign("速度 ×" + std::to_string(clock_.speed()));
     remember("speed", clock_.chosenSpeed());
 }
 
 void GameLoop::slower() {
     if (!clock_.slower(elapsed())) return;
     speedChanged();
+    sign("速度 ×" + std::to_string(clock_.speed()));
     remember("speed", clock_.chosenSpeed());
 }
 
 void GameLoop::holdFastForward(bool held) {
     clock_.holdFastForward(held, elapsed());
     speedChanged();
+    if (held) sign("早送り ×" + std::to_string(MachineClock::FastForward));
 }
 
 // ] and [ step the speed, F held fast-forwards, S skips to the next spin.
@@ -331,6 +334,7 @@ void GameLoop::run() {
 
         const bool hidden = minimised_ || covered_;
         dirty = updateCounter() || dirty || form_.changedSlots().any() || form_.backgroundChanged();
+        dirty = painter_.signs().tick(static_cast<Millis>(now)) || dirty;
         // A change calm mode held back is shown once its time has come.
         const auto held = painter_.nextHeldChange();
         const bool heldDue = held && form_.now() >= *held;
@@ -352,6 +356,8 @@ void GameLoop::run() {
         if (!hidden && dirty) until(nextFrame);
         if (const auto later = painter_.nextHeldChange(); !hidden && later)
             until(std::max(nextFrame, clock_.realAt(*later)));
+        if (const auto gone = painter_.signs().due(); !hidden && gone)
+            until(static_cast<double>(*gone));
         if (const auto again = sound_ != nullptr ? sound_->tend() : std::nullopt)
             until(now + *again);
         // The answer to a read of the records comes from another thread: look again soon.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "board/game_form.h"
@@ -47,6 +48,10 @@ class GameLoop {
     // What the data counter shows; D shows and hides it, the arrows and Home browse its days.
     void feedCounter(CounterFeed* feed) { feed_ = feed; }
     void setCounterShown(bool on);
+    // A short sign on the board for about two seconds from now (paint/signs.h).
+    void sign(std::string_view text) {
+        painter_.signs().show(text, static_cast<Millis>(elapsed()));
+    }
 
     // The player's time: the machine's clock at 1x, 2x, 4x or 8x, fast-forward while held,
     // and a skip to the next spin. The run is the same whatever is done with them.
@@ -56,7 +61,10 @@ class GameLoop {
     void faster();
     void slower();
     void holdFastForward(bool held);
-    void skip() { clock_.skip(); }
+    void skip() {
+        clock_.skip();
+        sign("スキップ");
+    }
     const MachineClock& clock() const { return clock_; }
 
   private:

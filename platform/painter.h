@@ -32,6 +32,9 @@ class Painter {
     bool calm() const { return board_.calm(); }
     std::optional<Millis> nextHeldChange() const { return board_.nextHeldChange(); }
     paint::DataCounter& counter() { return board_.counter(); }
+    // The sign of the player's last action (times: the loop's real clock).
+    paint::Signs& signs() { return board_.signs(); }
+    SDL_Rect signRect() const { return toSdl(board_.signRect()); }
     const Look& drawn(int slot) const { return board_.drawn(slot); }
 
     // Repaints what changed since the last call (everything on the first call, after

@@ -108,13 +108,7 @@ void writeFileAtomically(const fs::path& path, std::string_view text,
     }
 }
 
-PlayerSettings::PlayerSettings(fs::path file, const SettingOverrides& overrides, std::ostream& log)
-    : file_(std::move(file)), log_(log) {
-    if (!file_.empty()) read();
-    current_ = overrides.over(stored_);
-}
-
-void PlayerSettings::read() {
+std::optional<std::string> SettingsFile::load() {
     const std::string name = file_.string();
     std::optional<std::string> text;
     try {
@@ -122,37 +116,32 @@ void PlayerSettings::read() {
     } catch (const std::system_error& e) {
         log_ << "forest-spring: " << e.what() << "; playing with the default settings\n";
         keepAsBad_ = true;
-        return;
+        return std::nullopt;
     }
-    if (!text) return;
+    if (!text) return std::nullopt;
     if (text->size() > MaxFileBytes) {
         log_ << "forest-spring: " << name << ": larger than " << MaxFileBytes / 1024
              << " KiB, not a settings file; playing with the default settings\n";
         keepAsBad_ = true;
-        return;
+        return std::nullopt;
     }
-    SettingsRead read = readSettings(*text);
-    stored_ = read.values;
-    keepAsBad_ = !read.problems.empty();
-    for (std::size_t i = 0; i < read.problems.size() && i < MaxProblemsShown; ++i) {
-        log_ << "forest-spring: " << name << ":" << read.problems[i].line << ": "
-             << read.problems[i].what << "\n";
+    return text;
+}
+
+void SettingsFile::report(const std::vector<SettingsProblem>& problems) {
+    const std::string name = file_.string();
+    keepAsBad_ = !problems.empty();
+    for (std::size_t i = 0; i < problems.size() && i < MaxProblemsShown; ++i) {
+        log_ << "forest-spring: " << name << ":" << problems[i].line << ": " << problems[i].what
+             << "\n";
     }
-    if (read.problems.size() > MaxProblemsShown) {
-        log_ << "forest-spring: " << name << ": " << read.problems.size() - MaxProblemsShown
+    if (problems.size() > MaxProblemsShown) {
+        log_ << "forest-spring: " << name << ": " << problems.size() - MaxProblemsShown
              << " more lines with problems; those settings take their defaults\n";
     }
 }
 
-void PlayerSettings::change(SettingId id, int value) {
-    const Settings before = stored_;
-    current_.set(id, value);
-    stored_.set(id, current_[id]);
-    if (file_.empty() || stored_ == before) return;
-    save();
-}
-
-void PlayerSettings::save() {
+void SettingsFile::save(std::string_view text) {
     try {
         if (keepAsBad_) {
             // The player's file as it was, beside the new one; at no moment is there neither.
@@ -166,7 +155,7 @@ void PlayerSettings::save() {
             log_ << "forest-spring: the settings that could not be read are kept in "
                  << bad.string() << "\n";
         }
-        writeFileAtomically(file_, writeSettings(stored_));
+        writeFileAtomically(file_, text);
     } catch (const std::system_error& e) {
         if (!warned_) {
             log_ << "forest-spring: " << e.what() << "; the settings hold for this run only\n";

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/settings.h"
+#include "settings/settings.h"
+#include "settings/store.h"
 
 namespace forest {
 
@@ -21,32 +22,44 @@ std::filesystem::path settingsFilePath();
 void writeFileAtomically(const std::filesystem::path& path, std::string_view text,
                          const std::function<void()>& beforeRename = {});
 
+// The settings file. Problems with it are reported to `log` on one line each, naming the file
+// and the line; the file is not touched until the player changes a setting with a key. A file
+// that had problems is then first kept beside it as settings.ini.bad. A file that cannot be
+// written is reported once; play goes on.
+class SettingsFile : public SettingsStore {
+  public:
+    SettingsFile(std::filesystem::path file, std::ostream& log)
+        : file_(std::move(file)), log_(log) {}
+    const std::filesystem::path& path() const { return file_; }
+
+    std::optional<std::string> load() override;
+    void report(const std::vector<SettingsProblem>& problems) override;
+    void save(std::string_view text) override;
+
+  private:
+    std::filesystem::path file_;
+    std::ostream& log_;
+    bool keepAsBad_ = false;  // the file as it is had problems: kept aside before a write
+    bool warned_ = false;
+};
+
 // The settings of one run: the file's as read at the start, with the command line's on top.
-// Problems with the file are reported to `log` on one line each, naming the file and the
-// line; the file is not touched until the player changes a setting with a key. Then the values
-// kept (not the command line's) are written, and a file that had problems is first kept
-// beside it as settings.ini.bad. A file that cannot be written is reported once; play goes on.
+// When the player changes a setting with a key, the values kept (not the command line's) are
+// written.
 class PlayerSettings {
   public:
     // An empty `file`: nothing is read or written (--no-settings, the demo, the probes).
-    PlayerSettings(std::filesystem::path file, const SettingOverrides& overrides,
-                   std::ostream& log);
+    PlayerSettings(std::filesystem::path file, const SettingOverrides& overrides, std::ostream& log)
+        : file_(std::move(file), log), run_(file_.path().empty() ? nullptr : &file_, overrides) {}
 
-    int operator[](SettingId id) const { return current_[id]; }
-    bool on(SettingId id) const { return current_[id] != 0; }
+    int operator[](SettingId id) const { return run_[id]; }
+    bool on(SettingId id) const { return run_.on(id); }
     // The player changed a setting with a key: it holds for this run and is written.
-    void change(SettingId id, int value);
+    void change(SettingId id, int value) { run_.change(id, value); }
 
   private:
-    void read();
-    void save();
-
-    std::filesystem::path file_;
-    std::ostream& log_;
-    Settings stored_;
-    Settings current_;
-    bool keepAsBad_ = false;  // the file as it is had problems: kept aside before a write
-    bool warned_ = false;
+    SettingsFile file_;
+    RunSettings run_;
 };
 
 }  // namespace forest

@@ -33,17 +33,21 @@ double Game::advance(double pageNow) {
     buttons_.follow(form_);
     auto due = form_.engine().nextDue();
     if (const auto held = painter_.nextHeldChange(); held && (!due || *held < *due)) due = held;
+    // The sign goes on the page's clock, not the machine's.
+    painter_.signs().tick(static_cast<Millis>(pageNow - origin_));
+    if (const auto gone = painter_.signs().due(); gone && (!due || *gone < *due)) due = gone;
     return due ? origin_ + static_cast<double>(*due) : -1;
 }
 
 bool Game::needsPaint() const {
     const auto held = painter_.nextHeldChange();
     return buttonsChanged_ || form_.changedSlots().any() || form_.backgroundChanged() ||
-           (held && *held <= form_.now());
+           (held && *held <= form_.now()) || painter_.signs().shown() != shownSign_;
 }
 
 bool Game::paint() {
     buttonsChanged_ = false;
+    shownSign_ = painter_.signs().shown();
     return !painter_.paint(form_, buttons_, canvas_).empty();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "board/game_form.h"
@@ -54,6 +55,11 @@ class Game {
         buttonsChanged_ = true;
     }
 
+    // A short sign on the board for about two seconds from now (paint/signs.h).
+    void sign(std::string_view text, double pageNow) {
+        painter_.signs().show(text, static_cast<Millis>(pageNow - origin_));
+    }
+
     // The most timer firings one advance() has made since the last call (a burst shows here).
     std::uint64_t takeMostFirings() { return std::exchange(mostFirings_, 0); }
 
@@ -80,6 +86,7 @@ class Game {
     WebCanvas canvas_;
     double origin_;
     bool buttonsChanged_ = true;
+    std::string shownSign_;  // as last painted
     std::uint64_t mostFirings_ = 0;
 };
 

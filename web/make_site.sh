@@ -11,9 +11,12 @@ pictures=$root/assets/pictures
 
 rm -rf "$site"
 mkdir -p "$site/pictures" "$site/sounds" "$site/fonts" "$site/licences" "$site/home"
-cp "$here/index.html" "$here/page.js" "$here/settings.js" "$here/records.js" "$here/app_shell.js" \
-  "$here/manifest.webmanifest" "$build/forest.js" "$build/forest.wasm" "$build/forest-counter.js" \
-  "$build/forest-counter.wasm" "$site/"
+# Every script of the page; the service worker is written last, below.
+cp "$here/index.html" "$here/manifest.webmanifest" "$build/forest.js" "$build/forest.wasm" \
+  "$build/forest-counter.js" "$build/forest-counter.wasm" "$site/"
+for script in "$here"/*.js; do
+  [ "$(basename "$script")" = sw.js ] || cp "$script" "$site/"
+done
 # The page's background, also the installed app's theme and splash colour.
 theme=$(sed -n 's/.*"theme_color": *"\(#[0-9a-f]*\)".*/\1/p' "$here/manifest.webmanifest")
 

@@ -5,7 +5,7 @@
 
 #include "app/common/arguments.h"
 #include "app/common/draws.h"
-#include "platform/settings.h"
+#include "settings/settings.h"
 
 namespace forest::game {
 

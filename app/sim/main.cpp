@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/sim/exact_day.h"
+#include "app/sim/exact_report.h"
 #include "app/sim/options.h"
 #include "app/sim/outcome.h"
 #include "app/sim/output_file.h"
@@ -206,6 +208,20 @@ int runSessions(const Options& o, const RunInfo& info) {
         [&] { results = forest::sim::runSessions(so); });
     const SessionFigures figures = sessionFigures(results, o.spins);
     const SessionsInfo si{*info.seed, o.jobs, info.engine};
+    if (o.exact) {
+        std::atomic<std::uint64_t> spinsDone{0};
+        ExactDay day;
+        const double exactWall = withProgress(
+            o.spins, "spins worked out", [&] { return spinsDone.load(std::memory_order_relaxed); },
+            [&] { day = exactDay(ModeChain::ofMachine(), o.spins, &spinsDone); });
+        const SampledDays sampled{results, figures, si};
+        const double both = wall + exactWall;
+        const double* shown = o.timing ? &both : nullptr;
+        out.report->stream() << (o.json ? exactJson(day, &sampled, shown)
+                                        : exactText(day, &sampled, shown));
+        if (out.graph) out.graph->stream() << exactSvg(day, &sampled);
+        return out.finish() ? ExitOutputFailed : 0;
+    }
     const double* shown = o.timing ? &wall : nullptr;
     out.report->stream() << (o.json ? sessionsJson(figures, si, shown)
                                     : sessionsText(figures, si, shown));
@@ -217,7 +233,24 @@ int runSessions(const Options& o, const RunInfo& info) {
     return out.finish() ? ExitOutputFailed : 0;
 }
 
+// A day of N spins worked out, nothing played.
+int runExact(const Options& o) {
+    Outputs out;
+    if (!out.open(o)) return ExitUsage;
+    std::atomic<std::uint64_t> done{0};
+    ExactDay day;
+    const double wall = withProgress(
+        o.spins, "spins worked out", [&] { return done.load(std::memory_order_relaxed); },
+        [&] { day = exactDay(ModeChain::ofMachine(), o.spins, &done); });
+    const double* shown = o.timing ? &wall : nullptr;
+    out.report->stream() << (o.json ? exactJson(day, nullptr, shown)
+                                    : exactText(day, nullptr, shown));
+    if (out.graph) out.graph->stream() << exactSvg(day, nullptr);
+    return out.finish() ? ExitOutputFailed : 0;
+}
+
 int run(const Options& o) {
+    if (o.exact && o.sessions == 0) return runExact(o);
     RunInfo info;
     info.spins = o.spins;
     info.engine = o.outcomeEngine ? Engine::Outcome : Engine::Machine;

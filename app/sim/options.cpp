@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/sim/exact_day.h"
+
 namespace forest::sim {
 
 const char* const Usage =
@@ -10,10 +12,14 @@ const char* const Usage =
     "                         [--graph FILE.svg] [--no-timing] [--no-sleep-polls]\n"
     "       forest-spring-sim --sessions K --spins N [--seed S] [--jobs J] [--json]\n"
     "                         [--engine machine|outcome] [--graph FILE.svg] [--no-timing]\n"
+    "       forest-spring-sim --exact --spins N [--sessions K [--seed S] [--jobs J]\n"
+    "                         [--engine machine|outcome]] [--json] [--graph FILE.svg]\n"
+    "                         [--no-timing]\n"
     "       forest-spring-sim --help | --version\n"
     "\n"
     "Plays N spins of the machine in virtual time and reports its statistics against the\n"
-    "exact odds; with --sessions, plays K sessions of N spins and reports what they bring.\n"
+    "exact odds; with --sessions, plays K sessions of N spins and reports what they bring;\n"
+    "with --exact, works out the chances of a day of N spins without playing it.\n"
     "  --spins N        spins to play (N >= 1); with --sessions, spins a session\n"
     "  --engine E       machine (the default): every timer in virtual time; outcome: the same\n"
     "                   draws in the same order without timers, the same report but for\n"
@@ -22,6 +28,10 @@ const char* const Usage =
     "                   stream from the seed and its number: end points against the exact\n"
     "                   expectation, percentiles, deepest slump, longest dry run, jackpots;\n"
     "                   the outcome engine unless --engine machine is given\n"
+    "  --exact          the exact chances of a day of N spins (N <= 100000) from a fresh\n"
+    "                   machine: end points (mean, spread, percentiles, ahead, level,\n"
+    "                   behind), jackpots, longest dry run, mode at the end; with --sessions,\n"
+    "                   beside the sampled days\n"
     "  --seed S         seed of the generator (0 .. 2^64-1); without it a seed is taken from\n"
     "                   the operating system and printed\n"
     "  --draws FILE     take the uniform reals behind every draw from FILE, one number in\n"
@@ -33,7 +43,8 @@ const char* const Usage =
     "  --board-log FILE write every change of an element property on the (first) machine's\n"
     "                   board to FILE: <ms> <element> <property> <value>\n"
     "  --graph FILE     write the slump graph of the (first) machine as SVG; with --sessions,\n"
-    "                   a histogram of the points at the end of the sessions\n"
+    "                   a histogram of the points at the end of the sessions; with --exact,\n"
+    "                   the exact chances as a line (over that histogram with --sessions)\n"
     "  --no-timing      leave out wall time and speed, so equal runs print equal bytes\n"
     "  --no-sleep-polls keep idle 1 ms polls firing every millisecond (slower, same run)\n"
     "  --help           print this help and exit\n"
@@ -55,6 +66,7 @@ Options parseOptions(std::span<const std::string_view> args) {
     Options o;
     bool spinsGiven = false;
     bool engineGiven = false;
+    bool jobsGiven = false;
     ArgumentReader arg(args);
     constexpr std::uint64_t Any = UINT64_MAX;
     while (arg.next()) {
@@ -65,6 +77,9 @@ Options parseOptions(std::span<const std::string_view> args) {
             spinsGiven = true;
         } else if (name == "--sessions") {
             o.sessions = arg.number(1, Any);
+        } else if (name == "--exact") {
+            arg.flag();
+            o.exact = true;
         } else if (name == "--engine") {
             const std::string_view engine = arg.value();
             if (engine != "machine" && engine != "outcome") {
@@ -75,6 +90,7 @@ Options parseOptions(std::span<const std::string_view> args) {
             engineGiven = true;
         } else if (name == "--jobs") {
             o.jobs = static_cast<unsigned>(arg.number(1, 256));
+            jobsGiven = true;
         } else if (name == "--trace") {
             o.traceFile = arg.fileName();
         } else if (name == "--board-log") {
@@ -102,6 +118,24 @@ Options parseOptions(std::span<const std::string_view> args) {
     }
     if (!spinsGiven) throw UsageError("--spins is required");
     checkDrawsOptions(o);
+    if (o.exact) {
+        if (o.spins > ExactSpinsLimit) {
+            throw UsageError("--exact works out days of up to " + std::to_string(ExactSpinsLimit) +
+                             " spins, not " + std::to_string(o.spins));
+        }
+        // Alone it plays nothing, so what steers a run has nothing to steer.
+        const char* idle = o.seed                    ? "--seed"
+                           : !o.drawsFile.empty()    ? "--draws"
+                           : jobsGiven               ? "--jobs"
+                           : engineGiven             ? "--engine"
+                           : !o.traceFile.empty()    ? "--trace"
+                           : !o.boardLogFile.empty() ? "--board-log"
+                                                     : nullptr;
+        if (o.sessions == 0 && idle != nullptr) {
+            throw UsageError(std::string("--exact alone works the day out and plays nothing: ") +
+                             idle + " goes with --sessions or a run of the machine");
+        }
+    }
     if (!o.drawsFile.empty() && o.jobs > 1) {
         throw UsageError("--draws plays one machine: it cannot be shared among --jobs");
     }

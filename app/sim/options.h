@@ -17,6 +17,7 @@ namespace forest::sim {
 struct Options : DrawsOptions {
     std::uint64_t spins = 0;
     std::uint64_t sessions = 0;  // --sessions K: K sessions of `spins` spins each
+    bool exact = false;          // --exact: the day of `spins` spins worked out
     bool outcomeEngine = false;  // --engine outcome
     unsigned jobs = 1;
     bool json = false;

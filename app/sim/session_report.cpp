@@ -8,6 +8,7 @@
 #include "app/sim/exact_odds.h"
 #include "app/sim/json_real.h"
 #include "app/sim/report_parts.h"
+#include "app/sim/session_json.h"
 #include "app/sim/sessions.h"
 
 namespace forest::sim {
@@ -92,8 +93,6 @@ std::string timingSection(const SessionFigures& f, double wall, unsigned jobs) {
     return format("Wall time: %.3f s, %.0f spins/s (%.0f per job)\n", wall, rate, rate / jobs);
 }
 
-using Json = nlohmann::ordered_json;
-
 Json spreadJson(const Spread& s) {
     Json o;
     o["mean"] = jsonReal(s.mean);
@@ -122,8 +121,7 @@ std::string sessionsText(const SessionFigures& f, const SessionsInfo& info,
     return out;
 }
 
-std::string sessionsJson(const SessionFigures& f, const SessionsInfo& info,
-                         const double* wallSeconds) {
+Json sessionsObject(const SessionFigures& f, const SessionsInfo& info) {
     Json o;
     o["engine"] = engineName(info.engine);
     o["seed"] = info.seed;
@@ -140,11 +138,20 @@ std::string sessionsJson(const SessionFigures& f, const SessionsInfo& info,
     s["longest_dry_run"] = spreadJson(f.longestDryRun);
     s["jackpots"]["mean"] = jsonReal(f.jackpotMean);
     s["jackpots"]["sessions"] = f.jackpots;
-    if (wallSeconds != nullptr) {
-        const double spins = static_cast<double>(f.sessions) * static_cast<double>(f.spins);
-        o["wall_seconds"] = jsonReal(*wallSeconds);
-        o["spins_per_second"] = jsonReal(*wallSeconds > 0 ? spins / *wallSeconds : 0);
-    }
+    return o;
+}
+
+void addSessionsTiming(Json& o, const SessionFigures& f, const double* wallSeconds) {
+    if (wallSeconds == nullptr) return;
+    const double spins = static_cast<double>(f.sessions) * static_cast<double>(f.spins);
+    o["wall_seconds"] = jsonReal(*wallSeconds);
+    o["spins_per_second"] = jsonReal(*wallSeconds > 0 ? spins / *wallSeconds : 0);
+}
+
+std::string sessionsJson(const SessionFigures& f, const SessionsInfo& info,
+                         const double* wallSeconds) {
+    Json o = sessionsObject(f, info);
+    addSessionsTiming(o, f, wallSeconds);
     return o.dump(2) + "\n";
 }
 

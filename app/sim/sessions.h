@@ -67,7 +67,24 @@ std::string sessionsText(const SessionFigures& f, const SessionsInfo& info,
                          const double* wallSeconds);
 std::string sessionsJson(const SessionFigures& f, const SessionsInfo& info,
                          const double* wallSeconds);
-// A histogram of the end points, with the mean, the exact expectation and zero marked.
+// A histogram of shares over bins of points, and a line of shares over the same bins.
+struct HistogramPlot {
+    std::string title, subtitle, yLabel;
+    double from = 0, width = 1;  // the first bin's start and every bin's width, in points
+    std::vector<double> bars, line;
+    struct Marker {
+        double value;
+        const char* colour;
+        const char* dash;
+        const char* name;
+    };
+    std::vector<Marker> markers;
+};
+std::string histogramSvg(const HistogramPlot& plot);
+
+// The end points' histogram of sessions, with the mean, the exact expectation and zero marked.
+HistogramPlot sessionsPlot(const std::vector<SessionResult>& results, const SessionFigures& f,
+                           const std::string& subtitle);
 std::string sessionsSvg(const std::vector<SessionResult>& results, const SessionFigures& f,
                         const std::string& subtitle);
 

@@ -42,14 +42,14 @@ Bins binsOf(const std::vector<SessionResult>& results) {
 
 }  // namespace
 
-std::string sessionsSvg(const std::vector<SessionResult>& results, const SessionFigures& f,
-                        const std::string& subtitle) {
-    const Bins b = binsOf(results);
-    const double xMin = b.from, xMax = b.from + b.width * static_cast<double>(b.counts.size());
-    std::uint64_t most = 1;
-    for (const std::uint64_t c : b.counts) most = std::max(most, c);
-    const double total = std::max<double>(1, static_cast<double>(f.sessions));
-    const double yMax = static_cast<double>(most) / total * 1.08;
+std::string histogramSvg(const HistogramPlot& plot) {
+    const double xMin = plot.from,
+                 xMax = plot.from + plot.width * static_cast<double>(
+                                                     std::max(plot.bars.size(), plot.line.size()));
+    double most = 0;
+    for (const double v : plot.bars) most = std::max(most, v);
+    for (const double v : plot.line) most = std::max(most, v);
+    const double yMax = (most > 0 ? most : 1) * 1.08;
     const auto X = [&](double v) { return Left + (v - xMin) / (xMax - xMin) * PlotW; };
     const auto Y = [&](double share) { return Top + (1 - share / yMax) * PlotH; };
 
@@ -58,16 +58,12 @@ std::string sessionsSvg(const std::vector<SessionResult>& results, const Session
         "540\" font-family=\"DejaVu Sans, Noto Sans CJK JP, sans-serif\">\n"
         "<rect width=\"960\" height=\"540\" fill=\"#ffffff\"/>\n";
     s += "<text x=\"" + svgNumber(Left) +
-         "\" y=\"30\" font-size=\"19\" font-weight=\"bold\" fill=\"#1b3a2a\">森の湧水SP \u2014 "
-         "points at the end of " +
-         axisLabel(static_cast<double>(f.spins)) + "-spin sessions</text>\n";
-    char line[256];
-    std::snprintf(line, sizeof line, " \u00b7 mean %.1f \u00b7 exact %.1f \u00b7 ahead %.1f %%",
-                  f.endPoints.mean, f.exact, 100 * f.aheadShare);
+         "\" y=\"30\" font-size=\"19\" font-weight=\"bold\" fill=\"#1b3a2a\">森の湧水SP \u2014 " +
+         plot.title + "</text>\n";
     s += "<text x=\"" + svgNumber(Left) + "\" y=\"50\" font-size=\"12.5\" fill=\"#4a5a50\">" +
-         xmlEscaped(subtitle) + line + "</text>\n";
+         xmlEscaped(plot.subtitle) + "</text>\n";
 
-    // Grid: shares of sessions up the side, points along the bottom.
+    // Grid: shares up the side, points along the bottom.
     const double yStep = niceStep(yMax * 100, 6) / 100;
     const double xStep = niceStep(xMax - xMin, 8);
     s += "<g stroke=\"#e3e7e4\" stroke-width=\"1\">\n";
@@ -89,43 +85,82 @@ std::string sessionsSvg(const std::vector<SessionResult>& results, const Session
     s += "</g>\n";
 
     // The bars: behind (red) and ahead (green) of where the session started.
-    s += "<g stroke=\"#ffffff\" stroke-width=\"0.5\">\n";
-    for (std::size_t i = 0; i < b.counts.size(); ++i) {
-        if (b.counts[i] == 0) continue;
-        const double x0 = b.from + b.width * static_cast<double>(i);
-        const double share = static_cast<double>(b.counts[i]) / total;
-        s += "<rect x=\"" + svgNumber(X(x0)) + "\" y=\"" + svgNumber(Y(share)) + "\" width=\"" +
-             svgNumber(std::max(0.5, X(x0 + b.width) - X(x0))) + "\" height=\"" +
-             svgNumber(Y(0) - Y(share)) + "\" fill=\"" + (x0 >= 0 ? "#1f6f4a" : "#c0504d") +
-             "\"/>\n";
+    if (!plot.bars.empty()) {
+        s += "<g stroke=\"#ffffff\" stroke-width=\"0.5\">\n";
+        for (std::size_t i = 0; i < plot.bars.size(); ++i) {
+            if (plot.bars[i] == 0) continue;
+            const double x0 = plot.from + plot.width * static_cast<double>(i);
+            const double share = plot.bars[i];
+            s += "<rect x=\"" + svgNumber(X(x0)) + "\" y=\"" + svgNumber(Y(share)) + "\" width=\"" +
+                 svgNumber(std::max(0.5, X(x0 + plot.width) - X(x0))) + "\" height=\"" +
+                 svgNumber(Y(0) - Y(share)) + "\" fill=\"" + (x0 >= 0 ? "#1f6f4a" : "#c0504d") +
+                 "\"/>\n";
+        }
+        s += "</g>\n";
     }
-    s += "</g>\n";
+    // The exact chance of each bin, through the bins' middles.
+    if (!plot.line.empty()) {
+        s += "<polyline fill=\"none\" stroke=\"#1d4f91\" stroke-width=\"2\" "
+             "stroke-linejoin=\"round\" points=\"";
+        for (std::size_t i = 0; i < plot.line.size(); ++i) {
+            const double x = plot.from + plot.width * (static_cast<double>(i) + 0.5);
+            s += (i ? " " : "") + svgNumber(X(x)) + "," + svgNumber(Y(plot.line[i]));
+        }
+        s += "\"/>\n";
+        s += "<text x=\"" + svgNumber(Left + PlotW - 8) + "\" y=\"" + svgNumber(Top + 16) +
+             "\" font-size=\"12\" text-anchor=\"end\" fill=\"#1d4f91\">line: the exact "
+             "chance</text>\n";
+    }
     s += "<rect x=\"" + svgNumber(Left) + "\" y=\"" + svgNumber(Top) + "\" width=\"" +
          svgNumber(PlotW) + "\" height=\"" + svgNumber(PlotH) +
          "\" fill=\"none\" stroke=\"#9aa59e\"/>\n";
 
-    // Zero, the mean and the exact expectation.
-    const auto marker = [&](double v, const char* colour, const char* dash, const char* name,
-                            double ty) {
-        if (v < xMin || v > xMax) return;
-        s += "<line x1=\"" + svgNumber(X(v)) + "\" x2=\"" + svgNumber(X(v)) + "\" y1=\"" +
-             svgNumber(Top) + "\" y2=\"" + svgNumber(Top + PlotH) + "\" stroke=\"" + colour +
-             "\" stroke-width=\"1.4\"" +
-             (dash[0] ? std::string(" stroke-dasharray=\"") + dash + "\"" : "") + "/>\n";
-        s += "<text x=\"" + svgNumber(X(v) + 5) + "\" y=\"" + svgNumber(ty) +
-             "\" font-size=\"12\" fill=\"" + colour + "\">" + name + "</text>\n";
-    };
-    marker(0, "#3c4a42", "", "0", Top + 14);
-    marker(f.exact, "#f08c00", "5 3", "exact", Top + 30);
-    marker(f.endPoints.mean, "#1b3a2a", "2 2", "mean", Top + 46);
+    double ty = Top + 14;
+    for (const HistogramPlot::Marker& m : plot.markers) {
+        if (m.value >= xMin && m.value <= xMax) {
+            s += "<line x1=\"" + svgNumber(X(m.value)) + "\" x2=\"" + svgNumber(X(m.value)) +
+                 "\" y1=\"" + svgNumber(Top) + "\" y2=\"" + svgNumber(Top + PlotH) +
+                 "\" stroke=\"" + m.colour + "\" stroke-width=\"1.4\"" +
+                 (m.dash[0] ? std::string(" stroke-dasharray=\"") + m.dash + "\"" : "") + "/>\n";
+            s += "<text x=\"" + svgNumber(X(m.value) + 5) + "\" y=\"" + svgNumber(ty) +
+                 "\" font-size=\"12\" fill=\"" + m.colour + "\">" + m.name + "</text>\n";
+        }
+        ty += 16;
+    }
 
     s += "<text x=\"" + svgNumber(Left + PlotW / 2) + "\" y=\"" + svgNumber(Height - 14) +
          "\" font-size=\"13\" text-anchor=\"middle\" fill=\"#1b3a2a\">points at the end "
          "(森ポイント)</text>\n";
     s += "<text transform=\"translate(22 " + svgNumber(Top + PlotH / 2) +
-         ") rotate(-90)\" font-size=\"13\" text-anchor=\"middle\" fill=\"#1b3a2a\">share of "
-         "sessions</text>\n";
+         ") rotate(-90)\" font-size=\"13\" text-anchor=\"middle\" fill=\"#1b3a2a\">" + plot.yLabel +
+         "</text>\n";
     return s + "</svg>\n";
+}
+
+HistogramPlot sessionsPlot(const std::vector<SessionResult>& results, const SessionFigures& f,
+                           const std::string& subtitle) {
+    const Bins b = binsOf(results);
+    HistogramPlot plot;
+    plot.title =
+        "points at the end of " + axisLabel(static_cast<double>(f.spins)) + "-spin sessions";
+    char line[256];
+    std::snprintf(line, sizeof line, " \u00b7 mean %.1f \u00b7 exact %.1f \u00b7 ahead %.1f %%",
+                  f.endPoints.mean, f.exact, 100 * f.aheadShare);
+    plot.subtitle = subtitle + line;
+    plot.from = b.from;
+    plot.width = b.width;
+    const double total = std::max<double>(1, static_cast<double>(f.sessions));
+    for (const std::uint64_t c : b.counts) plot.bars.push_back(static_cast<double>(c) / total);
+    plot.markers = {{0, "#3c4a42", "", "0"},
+                    {f.exact, "#f08c00", "5 3", "exact"},
+                    {f.endPoints.mean, "#1b3a2a", "2 2", "mean"}};
+    plot.yLabel = "share of sessions";
+    return plot;
+}
+
+std::string sessionsSvg(const std::vector<SessionResult>& results, const SessionFigures& f,
+                        const std::string& subtitle) {
+    return histogramSvg(sessionsPlot(results, f, subtitle));
 }
 
 }  // namespace forest::sim

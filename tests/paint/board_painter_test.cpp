@@ -193,6 +193,47 @@ TEST_F(PainterTest, CalmModeShowsTheCounterAtMostOnceAGapAndThenTheNewestDay) {
     EXPECT_FALSE(painter.nextHeldChange().has_value());
 }
 
+TEST_F(PainterTest, ASignCoversNothingThePlayerReadsAndGoesAfterItsTime) {
+    // The longest sign the game shows, at 1x and 2x.
+    const std::string longest = "Screenshot saved: Screenshots/forest-spring-20261215-083000.png";
+    for (const int zoom : {1, 2}) {
+        SCOPED_TRACE(zoom);
+        painter.setView(zoomedView(zoom));
+        canvas.area = {ClientWidthPixels * zoom, ClientHeightPixels * zoom};
+        painter.paint(form, buttons, canvas);
+        canvas.calls.clear();
+
+        painter.signs().show(longest, 1000);
+        const auto damage = painter.paint(form, buttons, canvas);
+        const Rect sign = painter.signRect();
+        ASSERT_FALSE(sign.empty());
+        EXPECT_EQ(damage, std::vector<Rect>{sign});
+        EXPECT_TRUE(intersection(sign, painter.view().board()) == sign);
+        int texts = 0;
+        for (const auto& c : canvas.calls) texts += c.what == "text" && c.slot == Signs::Slot;
+        EXPECT_EQ(texts, 1);
+        // No caption and no button lies under it: the reels, the kakuhen sign (shown or not),
+        // the counters, the buttons.
+        for (int s = 0; s < ElementCount; ++s) {
+            const ElementSpec& e = ElementTable[static_cast<std::size_t>(s)];
+            if (e.kind != Kind::Label && e.kind != Kind::Button) continue;
+            if (e.kind == Kind::Label && e.caption.empty()) continue;
+            EXPECT_FALSE(intersects(sign, painter.rect(form, s)))
+                << groupName(e.group) << "(" << e.index << ")";
+        }
+
+        EXPECT_EQ(painter.signs().due(), 1000 + Signs::Duration);
+        EXPECT_FALSE(painter.signs().tick(1000 + Signs::Duration - 1));
+        EXPECT_TRUE(painter.paint(form, buttons, canvas).empty());
+        EXPECT_TRUE(painter.signs().tick(1000 + Signs::Duration));
+        canvas.calls.clear();
+        EXPECT_EQ(painter.paint(form, buttons, canvas), std::vector<Rect>{sign});
+        for (const auto& c : canvas.calls) EXPECT_NE(c.slot, Signs::Slot);
+        EXPECT_TRUE(painter.signRect().empty());
+        EXPECT_FALSE(painter.signs().due());
+    }
+}
+
 TEST(MergeDamage, OverlappingRectanglesBecomeOneAndEmptyOnesGo) {
     std::vector<Rect> rects{
         {0, 0, 10, 10}, {20, 0, 5, 5}, {5, 5, 10, 10}, {3, 3, 0, 4}, {14, 0, 7, 2}};

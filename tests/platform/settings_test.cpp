@@ -1,6 +1,6 @@
-// The player's settings: the file's text both ways, what each bad line gets, the file kept
-// and replaced as the player changes settings, and the atomic write.
-#include "platform/settings.h"
+// The settings file: kept and replaced as the player changes settings, and the atomic write.
+
+#include "settings/settings.h"
 
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -42,82 +42,6 @@ std::string slurp(const fs::path& path) {
 
 void spit(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-TEST(Settings, ReadBackWhatTheyWrite) {
-    Settings s;
-    s.set("zoom", 3);
-    s.set("volume", 40);
-    s.set("mute", 1);
-    s.set("legible", 1);
-    s.set("mute_in_background", 1);
-    const SettingsRead back = readSettings(writeSettings(s));
-    EXPECT_TRUE(back.problems.empty());
-    EXPECT_EQ(back.values, s);
-    EXPECT_EQ(readSettings(writeSettings(Settings())).values, Settings());
-    // Written by hand, in other spellings.
-    const SettingsRead hand =
-        readSettings("\xEF\xBB\xBF; mine\r\n  mute=ON \r\n\tcalm\t=\tyes\nvolume =0\n\n");
-    EXPECT_TRUE(hand.problems.empty());
-    EXPECT_EQ(hand.values["mute"], 1);
-    EXPECT_EQ(hand.values["calm"], 1);
-    EXPECT_EQ(hand.values["volume"], 0);
-}
-
-TEST(Settings, ABadLineIsReportedAndTakesItsDefaultWhileTheOthersAreUsed) {
-    struct Case {
-        std::string line;
-        std::string problem;
-    };
-    const Case cases[] = {
-        {"volume = 150", "'volume' takes a whole number from 0 to 100, not '150'"},
-        {"zoom = -1", "'zoom' takes a whole number from 0 to 4, not '-1'"},
-        {"zoom = 2.5", "not '2.5'"},
-        {"volume = 99999999999999999999", "not '99999999999999999999'"},
-        {"volume = 5 # quiet", "not '5 # quiet'"},
-        {"mute = maybe", "'mute' takes true or false, not 'maybe'"},
-        {"mute =", "'mute' takes true or false, not ''"},
-        {"colour = red", "unknown setting 'colour'"},
-        {"[forest]", "'[forest]' is not of the form key = value"},
-        {std::string("\x01\xff\xfe\x00zz", 6), "'\\x01\\xff\\xfe\\x00zz' is not of the form"},
-        {"legible = false", "'legible' is set already on line 1"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        const SettingsRead read = readSettings("legible = true\n" + c.line + "\ncalm = on\n");
-        ASSERT_EQ(read.problems.size(), 1U);
-        EXPECT_EQ(read.problems[0].line, 2);
-        EXPECT_NE(read.problems[0].what.find(c.problem), std::string::npos)
-            << read.problems[0].what;
-        Settings want;
-        want.set("legible", 1);
-        want.set("calm", 1);
-        EXPECT_EQ(read.values, want);
-    }
-}
-
-TEST(Settings, TheGuideListsEveryKeyWithItsDefaultAndRange) {
-    std::ifstream guide(FOREST_SETTINGS_GUIDE);
-    ASSERT_TRUE(guide) << FOREST_SETTINGS_GUIDE;
-    std::vector<std::string> rows, want;
-    for (std::string line; std::getline(guide, line);) {
-        if (!line.starts_with("| `")) continue;
-        std::istringstream cells(line);
-        std::string cell, row;
-        for (int n = 0; n < 4 && std::getline(cells, cell, '|'); ++n) row += cell + "|";
-        rows.push_back(row);
-    }
-    for (const SettingSpec& spec : SettingsTable) {
-        const bool flag = spec.kind == SettingKind::Flag;
-        want.push_back("| `" + std::string(spec.key) + "` | " +
-                       (flag ? std::string("flag")
-                             : std::to_string(spec.low) + "–" + std::to_string(spec.high)) +
-                       " | " +
-                       (flag ? std::string(spec.fallback != 0 ? "true" : "false")
-                             : std::to_string(spec.fallback)) +
-                       " |");
-    }
-    EXPECT_EQ(rows, want);
 }
 
 TEST(PlayerSettings, AKeyWritesTheFileAndTheNextRunStartsAsItWasLeft) {

@@ -80,5 +80,33 @@ grep -q 'exact expectation' "$work/s1" || fail "sessions report has no exact exp
 tail -1 "$work/h.svg" | grep -qx '</svg>' || fail "histogram is not a closed SVG"
 grep -q '<rect x=' "$work/h.svg" || fail "histogram has no bars"
 
+# The exact day: worked out, so the same bytes every time; alone it takes no seed or run options.
+"$sim" --exact --spins 300 --json --no-timing >"$work/x1" || fail "exact json"
+"$sim" --exact --spins 300 --json --no-timing >"$work/x2" || fail "exact json again"
+cmp -s "$work/x1" "$work/x2" || fail "exact day differs between runs"
+for key in '"exact"' '"p_ahead"' '"percentiles"' '"longest_dry_run"' '"kakuhen_at_end"'; do
+  grep -q "$key" "$work/x1" || fail "exact JSON has no $key"
+done
+"$sim" --exact --spins 300 --graph "$work/x.svg" >"$work/x3" || fail "exact graph"
+grep -q '^Points at the end of the day$' "$work/x3" || fail "exact text has no end points"
+grep -q '<polyline' "$work/x.svg" || fail "exact graph has no line"
+tail -1 "$work/x.svg" | grep -qx '</svg>' || fail "exact graph is not a closed SVG"
+"$sim" --exact --sessions 30 --spins 300 --seed 3 --no-timing --graph "$work/xs.svg" \
+  >"$work/x4" || fail "exact beside sessions"
+grep -q 'exact *sampled *z$' "$work/x4" || fail "exact and sampled not side by side"
+grep -q '<polyline' "$work/xs.svg" && grep -q '<rect x=' "$work/xs.svg" \
+  || fail "exact line over the sessions' histogram missing"
+for args in "--seed 1" "--jobs 2" "--engine outcome" "--trace $work/t" "--draws $work/d"; do
+  # shellcheck disable=SC2086
+  "$sim" --exact --spins 10 $args >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "'--exact $args' exited $status, not 2"
+  grep -q '^forest-spring-sim: --exact alone' "$work/err" || fail "'--exact $args' gave no reason"
+done
+"$sim" --exact --spins 100001 >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] && grep -q 'up to 100000 spins' "$work/err" || fail "too long an exact day accepted"
+"$sim" --exact=yes --spins 10 >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] || fail "--exact took a value"
+
 if [ "$failures" -eq 0 ]; then echo "all simulator command-line checks passed"; fi
 exit $((failures > 0))

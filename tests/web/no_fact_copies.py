@@ -19,7 +19,8 @@ def main(program, root):
     facts = json.loads(subprocess.run([program], check=True, capture_output=True,
                                       text=True).stdout)
     root = pathlib.Path(root)
-    readers = [root / "web" / "page.js", root / "web" / "records.js", root / "web" / "index.html",
+    # Every script of the page (the service worker's too), its HTML and the site's tools.
+    readers = [*sorted((root / "web").glob("*.js")), root / "web" / "index.html",
                root / "web" / "make_site.sh",
                root / "tools" / "check_pictures.py", *sorted((root / "web" / "tools").glob("*.py"))]
     patterns = {

@@ -1,4 +1,4 @@
-#include "platform/settings.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <charconv>
