@@ -30,7 +30,7 @@ for speed in 1 4 8; do
     wait "$gpid" 2>/dev/null || true
     # The panel's spin counter (Date1(10)) as it last read.
     spins=$(awk '$2 == "Date1(10)" && $3 == "Caption" { v = $4 } END { gsub(/"/, "", v); print v + 0 }' "$log")
-    printf '%-6s %14s %8s %12.0f\n' "${speed}x" "$cpu" "$spins" "$(echo "$spins * 60 / $seconds" | bc -l)"
+    printf '%-6s %14s %8s %12.0f\n' "${speed}x" "$cpu" "$spins" "$(awk -v s="$spins" -v t="$seconds" 'BEGIN { print s * 60 / t }')"
 done
 echo "timer lateness at 8x (real ms):"
 "$probe" 8
