@@ -9,6 +9,13 @@ std::uint64_t entropySeed() {
 }
 }  // namespace
 
+std::uint64_t streamSeed(std::uint64_t seed, unsigned stream) {
+    std::uint64_t z = seed + stream + 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
 SeededRandom::SeededRandom() : engine_(entropySeed()) {}
 
 double SeededRandom::uniform() {

@@ -21,6 +21,11 @@ class SeededRandom final : public RandomSource {
     std::mt19937_64 engine_;
 };
 
+// The seed of stream `stream` of a run seeded with `seed`: splitmix64 of seed + stream, so
+// that neighbouring seeds and streams draw unrelated numbers. Stream 0 is the run a seed
+// names in every program: the game, the simulator (its first job) and the page.
+std::uint64_t streamSeed(std::uint64_t seed, unsigned stream = 0);
+
 class DrawsExhausted : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

@@ -25,6 +25,11 @@ std::string signText(Action a, int value) {
             return on ? "Legible on" : "Legible off";
         case Action::Calm:
             return on ? "Calm on" : "Calm off";
+        case Action::Faster:
+        case Action::Slower:
+            return "Speed " + std::to_string(value) + "x";
+        case Action::FastForward:
+            return "Fast-forward " + std::to_string(value) + "x";
         case Action::MuteInBackground:
             return on ? "Silent in the background" : "Sound in the background too";
         default:

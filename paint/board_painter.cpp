@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace forest::paint {
 
@@ -95,6 +96,7 @@ void BoardPainter::setView(const View& view) {
     if (newScale) {
         fontsOpen_ = false;
         counter_.forgetFonts();
+        mark_.forgetFont();
     }
 }
 
@@ -220,6 +222,7 @@ std::vector<Rect> BoardPainter::paint(GameForm& form, const Buttons& buttons, Ca
             damage.push_back(signRect_);
         }
     }
+    if (std::exchange(markChanged_, false)) damage.push_back(mark_.rect(view_));
     const Rect bounds{0, 0, size.w, size.h};
     for (Rect& r : damage) r = intersection(r, bounds);
     mergeDamage(damage);
@@ -265,6 +268,7 @@ void BoardPainter::paintArea(Canvas& canvas, const Rect& area, Millis at) {
                     break;
             }
         }
+        if (mark_.shown() && intersects(mark_.rect(view_), inBoard)) mark_.paint(canvas, view_);
         if (!drawnSign_.empty() && intersects(signRect_, inBoard)) paintSign(canvas);
         canvas.endClip();
     }

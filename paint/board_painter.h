@@ -10,6 +10,7 @@
 #include "paint/data_counter.h"
 #include "paint/primitives.h"
 #include "paint/signs.h"
+#include "paint/speed_mark.h"
 #include "paint/view.h"
 
 namespace forest::paint {
@@ -54,6 +55,8 @@ class BoardPainter {
     // The data counter, painted in the view's panel when it has one (View::panel).
     DataCounter& counter() { return counter_; }
     const DataCounter& counter() const { return counter_; }
+    // The machine's speed: a mark on the board when it is not 1x.
+    void setSpeed(int speed) { markChanged_ = mark_.set(speed) || markChanged_; }
     // The sign of the player's last action, drawn over the board until it goes.
     Signs& signs() { return signs_; }
     const Signs& signs() const { return signs_; }
@@ -101,6 +104,8 @@ class BoardPainter {
     Signs signs_;
     std::string drawnSign_;
     Rect signRect_{};
+    SpeedMark mark_;
+    bool markChanged_ = false;
     View view_;
     bool legible_ = false;
     bool calm_ = false;

@@ -8,9 +8,10 @@
 namespace forest::paint {
 
 // A slot names what a caption's font or a sprite belongs to: the board's elements, then the
-// panels beside the board, then the sign of the player's last action (signs.h).
+// panels beside the board, then the sign of the player's last action (signs.h), then the
+// speed mark (speed_mark.h).
 inline constexpr int PanelSlots = 4;
-inline constexpr int CanvasSlots = ElementCount + PanelSlots + 1;
+inline constexpr int CanvasSlots = ElementCount + PanelSlots + 2;
 
 // The drawing primitives the board painter needs, in the pixels of what is painted on. Each
 // window implements them over its own surface and keeps its own caches (captions rendered

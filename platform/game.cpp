@@ -45,6 +45,10 @@ Game::Game(const GameSetup& setup)
       pictures_(embedded_pictures()),
       fonts_(findFontConfig()),
       sound_(soundFor(setup, settings_)),
+      cues_(*sound_,
+            [mixer = dynamic_cast<MixerSoundCue*>(sound_.get())](std::string_view name) {
+                return mixer != nullptr ? mixer->lengthOf(name) : std::nullopt;
+            }),
       shell_(shellFor(setup)),
       keeper_(keeperFor(setup)),
       feed_(std::make_unique<CounterFeed>(keeper_.get(), [] { return localDay(unixNow()); })),
@@ -53,12 +57,15 @@ Game::Game(const GameSetup& setup)
           keeper_.get(), [](Millis) { return unixNow(); }, localDay)),
       watcher_(std::make_unique<records::GameObserver>(*recorder_, setup.observer)),
       form_(setup.machine != nullptr ? *setup.machine : Machine(),
-            Services{setup.random != nullptr ? setup.random : &ownRandom_, sound_.get(),
-                     shell_.get(), watcher_.get()}),
+            Services{setup.random != nullptr ? setup.random : &ownRandom_, &cues_, shell_.get(),
+                     watcher_.get()}),
       painter_(pictures_, fonts_),
       window_(pictures_, windowFor(settings_)),
       loop_(form_, window_, painter_, homePageAddress(FOREST_HOME_PAGE)) {
     watcher_->attach(form_);
+    cues_.attach(form_.engine());
+    loop_.playCues(&cues_);
+    loop_.setSpeed(settings_["speed"]);
     recorder_->onChange([this] { feed_->live(recorder_->session()); });
     loop_.feedCounter(feed_.get());
     loop_.watchRecords(keeper_.get());

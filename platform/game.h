@@ -5,6 +5,7 @@
 
 #include "board/game_form.h"
 #include "board/random.h"
+#include "machine/cues_at_speed.h"
 #include "platform/counter_feed.h"
 #include "platform/fonts.h"
 #include "platform/game_loop.h"
@@ -60,6 +61,7 @@ class Game {
     SeededRandom ownRandom_;
     // After video: the player opens audio on its own and never throws.
     std::unique_ptr<SoundCue> sound_;
+    CuesAtSpeed cues_;  // what the steps play, at the player's speed
     std::unique_ptr<Shell> shell_;
     // Before the board: it reports to them from its first step. The keeper goes last, and
     // writes what is left.

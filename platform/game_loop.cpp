@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -21,7 +22,8 @@ GameLoop::GameLoop(GameForm& form, GameWindow& window, Painter& painter, std::st
       painter_(painter),
       homePage_(std::move(homePage)),
       origin_(SDL_GetPerformanceCounter()),
-      ticksPerMs_(static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0) {
+      ticksPerMs_(static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0),
+      clock_(0, &std::cerr) {
     // Without it the game plays on with the keyboard and the mouse.
     padsOn_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
@@ -95,6 +97,36 @@ bool GameLoop::updateCounter() {
     return true;
 }
 
+void GameLoop::speedChanged() {
+    if (cues_ != nullptr) cues_->setSpeed(clock_.speed());
+    painter_.setSpeed(clock_.speed());
+}
+
+void GameLoop::setSpeed(int speed) {
+    clock_.setSpeed(speed, elapsed());
+    speedChanged();
+}
+
+void GameLoop::faster() {
+    if (!clock_.faster(elapsed())) return;
+    speedChanged();
+    signOf(controls::Action::Faster, clock_.speed());
+    remember("speed", clock_.chosenSpeed());
+}
+
+void GameLoop::slower() {
+    if (!clock_.slower(elapsed())) return;
+    speedChanged();
+    signOf(controls::Action::Slower, clock_.speed());
+    remember("speed", clock_.chosenSpeed());
+}
+
+void GameLoop::holdFastForward(bool held) {
+    clock_.holdFastForward(held, elapsed());
+    speedChanged();
+    if (held) signOf(controls::Action::FastForward, MachineClock::FastForward);
+}
+
 void GameLoop::setFocused(bool focused) {
     focused_ = focused;
     setMuteInBackground(muteInBackground_);
@@ -118,10 +150,15 @@ void GameLoop::signOf(controls::Action a, int value) {
 void GameLoop::act(controls::Action a, bool down, bool repeat) {
     using controls::Action;
     if (auto clicked = buttons_.act(a, down, repeat, form_)) click(*clicked);
+    // Fast-forward lasts while its key is held.
+    if (a == Action::FastForward) {
+        if (!repeat) holdFastForward(down);
+        return;
+    }
     // Toggles act once a press; steps repeat while the key is held.
-    if (!down ||
-        (repeat && a != Action::VolumeUp && a != Action::VolumeDown && a != Action::ZoomIn &&
-         a != Action::ZoomOut && a != Action::EarlierDay && a != Action::LaterDay))
+    if (!down || (repeat && a != Action::VolumeUp && a != Action::VolumeDown &&
+                  a != Action::ZoomIn && a != Action::ZoomOut && a != Action::EarlierDay &&
+                  a != Action::LaterDay && a != Action::Faster && a != Action::Slower))
         return;
     switch (a) {
         case Action::Mute:
@@ -201,6 +238,15 @@ void GameLoop::act(controls::Action a, bool down, bool repeat) {
             break;
         case Action::Quit:
             EndClick(form_);
+            break;
+        case Action::Faster:
+            faster();
+            break;
+        case Action::Slower:
+            slower();
+            break;
+        case Action::Skip:
+            skip();
             break;
         default:
             break;  // the buttons' (above), or the page's
@@ -317,19 +363,19 @@ void GameLoop::draw() {
 
 namespace {
 // Hidden, the loop wakes at most every HiddenWake ms and fires what fell due since then in
-// order, each at its own time: the same run with a fraction of the wake-ups. Only sound
-// cues may start up to that much late. A longer stall still skips, as it always does.
+// order, each at its own time: the same run with a fraction of the wake-ups.
 constexpr double HiddenWake = 100;
-constexpr Millis ExactCatchUp = 250;
 // How soon the loop looks again for the records' answer to a read.
 constexpr double CounterPoll = 20;
 }  // namespace
 
 void GameLoop::advanceTo(double now) {
-    const Millis t = std::max(static_cast<Millis>(now), form_.now());
-    const bool batched = (minimised_ || covered_) && t - form_.now() <= ExactCatchUp;
-    stats_.firings += form_.engine().advanceTo(
-        t, batched ? TimerEngine::Catchup::Exact : TimerEngine::Catchup::SkipMissed);
+    if (cues_ != nullptr) {
+        cues_->setSkipping(clock_.skipping());
+        cues_->catchingUpTo(clock_.machineAt(now));
+    }
+    stats_.firings += clock_.advance(form_.engine(), now).firings;
+    if (cues_ != nullptr) cues_->setSkipping(false);
 }
 
 void GameLoop::run() {
@@ -353,7 +399,7 @@ void GameLoop::run() {
         dirty = painter_.signs().tick(static_cast<Millis>(now)) || dirty;
         // A change calm mode held back is shown once its time has come.
         const auto held = painter_.nextHeldChange();
-        const bool heldDue = held && now >= static_cast<double>(*held);
+        const bool heldDue = held && form_.now() >= *held;
         if ((dirty || heldDue) && !hidden && now >= nextFrame) {
             draw();
             dirty = false;
@@ -367,10 +413,11 @@ void GameLoop::run() {
             const double d = std::max(0.0, t - now);
             wait = wait < 0 ? d : std::min(wait, d);
         };
-        if (const auto due = form_.engine().nextDue()) until(static_cast<double>(*due));
+        if (const auto due = form_.engine().nextDue()) until(clock_.realAt(*due));
+        if (clock_.skipping()) until(now);
         if (!hidden && dirty) until(nextFrame);
         if (const auto later = painter_.nextHeldChange(); !hidden && later)
-            until(std::max(nextFrame, static_cast<double>(*later)));
+            until(std::max(nextFrame, clock_.realAt(*later)));
         if (const auto gone = painter_.signs().due(); !hidden && gone)
             until(static_cast<double>(*gone));
         if (const auto again = sound_ != nullptr ? sound_->tend() : std::nullopt)

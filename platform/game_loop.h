@@ -9,6 +9,8 @@
 #include "board/game_form.h"
 #include "controls/actions.h"
 #include "controls/bindings.h"
+#include "machine/cues_at_speed.h"
+#include "machine/machine_clock.h"
 #include "platform/buttons.h"
 #include "platform/counter_feed.h"
 #include "platform/painter.h"
@@ -39,7 +41,7 @@ class GameLoop {
 
     // Until End or the close box.
     void run();
-    // Real time since the loop's clock started, in ms; timer time 0 is that start.
+    // Real time since the loop started, in ms; the machine's time is clock().machineAt() of it.
     double elapsed() const;
     const Stats& stats() const { return stats_; }
     // Called once, right after the first frame is handed to the window, with elapsed().
@@ -65,6 +67,20 @@ class GameLoop {
         painter_.signs().show(text, static_cast<Millis>(elapsed()));
     }
 
+    // The player's time: the machine's clock at 1x, 2x, 4x or 8x, fast-forward while held,
+    // and a skip to the next spin. The run is the same whatever is done with them.
+    void playCues(CuesAtSpeed* cues) { cues_ = cues; }
+    void setSpeed(int speed);
+    int speed() const { return clock_.speed(); }
+    void faster();
+    void slower();
+    void holdFastForward(bool held);
+    void skip() {
+        clock_.skip();
+        sign("スキップ");
+    }
+    const MachineClock& clock() const { return clock_; }
+
   private:
     // Runs the timers up to the real time now (ms since the loop's start).
     void advanceTo(double now);
@@ -76,6 +92,8 @@ class GameLoop {
     // Gamepads plugged in or out, and their triggers.
     void gamepad(const SDL_Event& e);
     void signOf(controls::Action a, int value);
+    // The cues and the mark on the board follow the clock's speed.
+    void speedChanged();
     // The counter's news from the feed; whether there was any.
     bool updateCounter();
     void setFocused(bool focused);
@@ -93,6 +111,8 @@ class GameLoop {
     std::string homePage_;
     Uint64 origin_;
     double ticksPerMs_;
+    MachineClock clock_;
+    CuesAtSpeed* cues_ = nullptr;
     Stats stats_;
     // Nothing is painted while the window is minimised or wholly covered.
     bool minimised_ = false;

@@ -28,6 +28,7 @@ class Painter {
     void setLegible(bool on) { board_.setLegible(on); }
     bool legible() const { return board_.legible(); }
     void setCalm(bool on) { board_.setCalm(on); }
+    void setSpeed(int speed) { board_.setSpeed(speed); }
     bool calm() const { return board_.calm(); }
     std::optional<Millis> nextHeldChange() const { return board_.nextHeldChange(); }
     paint::DataCounter& counter() { return board_.counter(); }

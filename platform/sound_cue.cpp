@@ -184,6 +184,13 @@ double MixerSoundCue::nowMs() const {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+std::optional<double> MixerSoundCue::lengthOf(std::string_view name) {
+    if (!open_) return std::nullopt;
+    const Cue& c = cue(name);
+    if (c.chunk == nullptr) return std::nullopt;
+    return lengthMs(*c.chunk);
+}
+
 double MixerSoundCue::lengthMs(const Mix_Chunk& chunk) const {
     return 1000.0 * chunk.alen / frameBytes_ / frequency_;
 }

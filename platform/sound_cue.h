@@ -41,6 +41,8 @@ class MixerSoundCue final : public SoundCue, public SoundControls {
     bool audible() const { return open_; }
     // Whether the named cue is sounding right now.
     bool playing(std::string_view name) const;
+    // The cue's length in ms, once it is decoded (as play would decode it).
+    std::optional<double> lengthOf(std::string_view name);
     // Whether the audio device is paused.
     bool paused() const { return paused_; }
 

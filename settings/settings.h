@@ -46,6 +46,8 @@ inline constexpr std::array SettingsTable{
                 "silent while the window is not in front"},
     SettingSpec{"data_counter", SettingKind::Flag, 0, 0, 1,
                 "the data counter shown beside the board"},
+    SettingSpec{"speed", SettingKind::Number, 1, 1, 8,
+                "the machine's time 1, 2, 4 or 8 times as fast (3 is taken as 2, 5 to 7 as 4)"},
 };
 inline constexpr std::size_t SettingCount = SettingsTable.size();
 

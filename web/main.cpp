@@ -222,7 +222,8 @@ EMSCRIPTEN_KEEPALIVE double forest_sound_level(int hidden) {
 EMSCRIPTEN_KEEPALIVE void forest_new_game(double seed, const char* draws, double now) {
     std::uint64_t s = 0;
     if (seed >= 0) {
-        s = static_cast<std::uint64_t>(seed);
+        // The run the game and the simulator play for the same seed.
+        s = streamSeed(static_cast<std::uint64_t>(seed));
     } else {
         std::random_device device;
         s = (static_cast<std::uint64_t>(device()) << 32) ^ device();

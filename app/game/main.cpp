@@ -33,7 +33,8 @@ int play(const forest::game::Options& options) {
             return ExitUsage;
         }
     } else if (options.draws.seed) {
-        random = std::make_unique<forest::SeededRandom>(*options.draws.seed);
+        // The simulator's first job for the same seed.
+        random = std::make_unique<forest::SeededRandom>(forest::streamSeed(*options.draws.seed));
     }
     std::unique_ptr<game::BoardLogObserver> boardLog;
     if (!options.boardLogFile.empty()) {

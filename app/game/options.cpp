@@ -1,5 +1,7 @@
 #include "app/game/options.h"
 
+#include <string>
+
 namespace forest::game {
 
 const char* const Usage =
@@ -20,6 +22,8 @@ const char* const Usage =
     "  --mute-in-background\n"
     "                   silence the cues while the window is not in front\n"
     "  --data-counter   show the data counter beside the board\n"
+    "  --speed N        play the machine's time N times as fast: 1, 2, 4 or 8 (default 1);\n"
+    "                   the run is the same at every speed\n"
     "  --no-settings    neither read nor write the settings file\n"
     "  --seed S         seed of the draws (0 .. 2^64-1), to play a run again\n"
     "  --draws FILE     take the uniform reals behind the draws from FILE, one number in\n"
@@ -46,14 +50,17 @@ const char* const Usage =
     "  B                mute while the window is in the background, on or off\n"
     "  D                the data counter on or off; Left/Right: an earlier or a later day\n"
     "                   of the records, Home: today\n"
+    "  ] and [          the machine's time faster or slower: 1x, 2x, 4x, 8x\n"
+    "  F (held)         fast-forward at 8x while held\n"
+    "  S                skip the rest of a reach or a jackpot round, to the next spin\n"
     "  F12, P           save a screenshot in the pictures folder's Screenshots\n"
     "  Ctrl+Q           quit, like End\n"
     "\n"
     "Files:\n"
     "  $XDG_CONFIG_HOME/forest-spring/settings.ini (default ~/.config/...): zoom, fullscreen,\n"
     "                   volume, mute, legible, calm, mute in the background, the data\n"
-    "                   counter and the player's keys, kept whenever a key changes one and\n"
-    "                   read at the next start;\n"
+    "                   counter, the speed and the player's keys, kept whenever a key\n"
+    "                   changes one and read at the next start;\n"
     "                   an option above holds for one run\n"
     "  $XDG_STATE_HOME/forest-spring/records.sqlite3 (default ~/.local/state/...): the records\n"
     "                   of every session and jackpot, which the game keeps as it plays\n"
@@ -94,6 +101,11 @@ Options parseOptions(std::span<const std::string_view> args) {
             flag("mute_in_background");
         } else if (name == "--data-counter") {
             flag("data_counter");
+        } else if (name == "--speed") {
+            const auto speed = static_cast<int>(arg.number(1, 8));
+            if (speed != 1 && speed != 2 && speed != 4 && speed != 8)
+                throw UsageError("--speed is 1, 2, 4 or 8, not " + std::to_string(speed));
+            o.settings.set("speed", speed);
         } else if (name == "--no-settings") {
             arg.flag();
             o.noSettings = true;

@@ -1,9 +1,11 @@
 // How late the window's event loop fires timers, against the real clock: a 1 ms timer
 // alone, then a 30 ms reel step alone, then both together, on the real window and painter.
-// Prints lateness percentiles in ms. Needs a display, like the game.
+// Prints lateness percentiles in real ms. Needs a display, like the game.
+//   forest-timer-lateness [SPEED]    the machine's time at 1 (default), 2, 4 or 8x
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <vector>
 
@@ -14,7 +16,8 @@ namespace {
 
 using namespace forest;
 
-constexpr Millis PhaseLength = 4000;
+// 4 s of real time a phase, whatever the speed.
+Millis phaseLength = 4000;
 
 const GameLoop* loop = nullptr;
 std::array<std::vector<double>, 3> fast;  // lateness of the 1 ms timer, by phase
@@ -22,7 +25,7 @@ std::array<std::vector<double>, 3> reel;  // lateness of the 30 ms timer, by pha
 int phase = 0;
 
 double lateness(const GameForm& f) {
-    return loop->elapsed() - static_cast<double>(f.now());
+    return loop->elapsed() - loop->clock().realAt(f.now());
 }
 
 void nextPhase(GameForm& f) {
@@ -41,14 +44,14 @@ void nextPhase(GameForm& f) {
 void FastStep(GameForm& f) {
     fast[static_cast<std::size_t>(phase)].push_back(lateness(f));
     f.setLightStep(f.lightStep() + 1);
-    if (f.now() >= PhaseLength * (phase + 1)) nextPhase(f);
+    if (f.now() >= phaseLength * (phase + 1)) nextPhase(f);
 }
 
 // The real left-reel step: a caption and colour change the painter has to draw.
 void ReelStep(GameForm& f) {
     reel[static_cast<std::size_t>(phase)].push_back(lateness(f));
     TimerTable[static_cast<std::size_t>(TimerId::Timer1)].handler(f);
-    if (f.now() >= PhaseLength * (phase + 1)) nextPhase(f);
+    if (f.now() >= phaseLength * (phase + 1)) nextPhase(f);
 }
 
 void report(const char* what, std::vector<double> v) {
@@ -61,7 +64,7 @@ void report(const char* what, std::vector<double> v) {
                 at(0.5), at(0.9), at(0.99), v.back());
 }
 
-int measure() {
+int measure(int speed) {
     std::array<TimerSpec, TimerCount> timers = TimerTable;
     timers[static_cast<std::size_t>(TimerId::Timer7)].handler = FastStep;
     timers[static_cast<std::size_t>(TimerId::Timer1)].handler = ReelStep;
@@ -73,6 +76,8 @@ int measure() {
     Game assembled(setup);
     GameLoop& game = assembled.loop();
     loop = &game;
+    game.setSpeed(speed);
+    phaseLength = 4000 * game.speed();
     assembled.form().Enable(TimerId::Timer7);
     game.run();
 
@@ -93,9 +98,9 @@ int measure() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     try {
-        return measure();
+        return measure(argc > 1 ? std::atoi(argv[1]) : 1);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "timer-lateness: %s\n", e.what());
         return 1;

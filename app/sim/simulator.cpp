@@ -220,10 +220,7 @@ Tally runMachine(RandomSource& random, const RunOptions& options) {
 }
 
 std::uint64_t jobSeed(std::uint64_t seed, unsigned job) {
-    std::uint64_t z = seed + job + 0x9E3779B97F4A7C15ULL;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
+    return streamSeed(seed, job);
 }
 
 std::uint64_t jobSpins(std::uint64_t spins, unsigned jobs, unsigned job) {

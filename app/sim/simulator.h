@@ -95,7 +95,8 @@ struct alignas(64) Progress {
 // Draws come from `random`; a ScriptedRandom that runs out stops the run (Tally::stopped).
 Tally runMachine(RandomSource& random, const RunOptions& options);
 
-// The seed of job j's generator: splitmix64 of seed + j, so that jobs draw unrelated streams.
+// The seed of job j's generator: stream j of the seed (board/random.h); job 0 plays what the
+// game plays for the same seed.
 std::uint64_t jobSeed(std::uint64_t seed, unsigned job);
 // Spins played by job j when `spins` are shared among `jobs`.
 std::uint64_t jobSpins(std::uint64_t spins, unsigned jobs, unsigned job);

@@ -127,8 +127,10 @@ e2e_millis() { echo $(($(date +%s%N) / 1000000)); }
 e2e_start_display() {
     local fd_file=$E2E_WORK/display
     : >"$fd_file"
-    setsid Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset \
-        3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
+    # E2E_DISPLAY=N asks for display :N (a range of one's own on a shared machine).
+    # shellcheck disable=SC2086  # the display number is one word or none
+    setsid Xvfb ${E2E_DISPLAY:+":$E2E_DISPLAY"} -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp \
+        -noreset 3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB=$!
     until_ok 20 test -s "$fd_file" || e2e_fail "Xvfb did not start: $(tail -n 3 "$E2E_WORK/xvfb.log")"
     DISPLAY=":$(head -n 1 "$fd_file")"
@@ -264,6 +266,22 @@ e2e_same_counters_as_sim() {
     head -n "$n" "$E2E_WORK/sim.counters" | cmp -s - "$E2E_WORK/game.counters" ||
         e2e_fail "the window's counters differ from the simulator's: $(head -n "$n" "$E2E_WORK/sim.counters" |
             diff - "$E2E_WORK/game.counters" | head -n 6)"
+}
+
+# e2e_same_board_as_sim GAME_BOARD_LOG SIM_BOARD_LOG MIN_LINES: the game's board log, its times
+# counted from the Start click, is the start of the simulator's, line for line, times and order
+# included; at least MIN_LINES long.
+e2e_same_board_as_sim() {
+    local n
+    # shellcheck disable=SC2016  # an awk program
+    awk '!s && $2 == "Start" && $3 == "Enabled" && $4 == "False" { s = $1; f = 1 }
+         f { t = $1 - s; sub(/^[0-9]+/, t); print }' "$1" >"$E2E_WORK/game.from-start"
+    n=$(wc -l <"$E2E_WORK/game.from-start")
+    e2e_log "the game's board changed $n times from Start; last: $(tail -n 1 "$E2E_WORK/game.from-start")"
+    [ "$n" -ge "$3" ] || e2e_fail "only $n board changes from Start, fewer than $3"
+    head -n "$n" "$2" | cmp -s - "$E2E_WORK/game.from-start" ||
+        e2e_fail "the game's board log leaves the simulator's: $(head -n "$n" "$2" |
+            diff - "$E2E_WORK/game.from-start" | head -n 6)"
 }
 
 # e2e_click NAME: clicks the centre of a button.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A run to watch again: the window given the tour's draws plays what the simulator plays with
-# them. Its board log holds the panel's counters changing exactly as in the simulator's, up to
-# End in the second spin. Draws that run out are told once, and play goes on.
+# them. Its board log is the simulator's, line for line and to the millisecond from the Start
+# click, up to End in the second spin. Draws that run out are told once, and play goes on.
 # Usage: replay.sh GAME SOUNDS_DIR SIMULATOR DRAWS_FILE
 E2E_TIME_LIMIT=${E2E_TIME_LIMIT:-120}
 sim=$(realpath "${3:?usage: $0 GAME SOUNDS_DIR SIMULATOR DRAWS_FILE}")
@@ -24,6 +24,9 @@ e2e_click End
 e2e_wait_exit 5 || e2e_fail "End did not end the game"
 [ "$E2E_GAME_STATUS" = 0 ] || e2e_fail "exit status $E2E_GAME_STATUS"
 e2e_same_counters_as_sim "$E2E_WORK/game.board" "$E2E_WORK/sim.board"
+# The whole board through the first jackpot's round and into the second spin, times counted
+# from the Start click included.
+e2e_same_board_as_sim "$E2E_WORK/game.board" "$E2E_WORK/sim.board" 1700
 [ ! -s "$E2E_WORK/game.err" ] || e2e_fail "the game wrote to stderr: $(cat "$E2E_WORK/game.err")"
 
 # Two draws, then the seeded generator: said once, and the reels go on.

@@ -112,6 +112,31 @@ TEST_F(PainterTest, LegibleHalosReachOnePixelPastTheLabel) {
         EXPECT_FALSE(c.what == "halo" && c.slot == GameForm::slot(Waku(0)));
 }
 
+TEST_F(PainterTest, TheSpeedMarkShowsUnderEndWhileFasterAndHidesNothingElse) {
+    const auto marked = [&] {
+        for (const auto& c : canvas.calls)
+            if (c.what == "text" && c.slot == SpeedMark::Slot) return true;
+        return false;
+    };
+    painter.setSpeed(4);
+    auto damage = painter.paint(form, buttons, canvas);
+    ASSERT_EQ(damage.size(), 1U);
+    EXPECT_EQ(damage[0], SpeedMark::Place);
+    EXPECT_TRUE(marked());
+    // Nothing of the machine is drawn where the mark sits.
+    for (int s = 0; s < ElementCount; ++s) {
+        const Look& l = painter.drawn(s);
+        EXPECT_FALSE(l.shown && intersects(l.rect, SpeedMark::Place)) << s;
+    }
+    canvas.calls.clear();
+    EXPECT_TRUE(painter.paint(form, buttons, canvas).empty()) << "a lasting mark costs nothing";
+    painter.setSpeed(1);
+    damage = painter.paint(form, buttons, canvas);
+    ASSERT_EQ(damage.size(), 1U);
+    EXPECT_EQ(damage[0], SpeedMark::Place);
+    EXPECT_FALSE(marked());
+}
+
 // A day as the counter would show it, told apart by its spins.
 CounterDay dayOf(std::int64_t spins) {
     CounterDay d;
