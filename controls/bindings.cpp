@@ -63,6 +63,7 @@ Resolved resolve(const std::vector<BindLine>& lines) {
             }
         }
         if (culprit == kept.end()) {
+            // One problem a line: the order of lines.
             std::sort(problems.begin(), problems.end(),
                       [](const BindProblem& x, const BindProblem& y) { return x.line < y.line; });
             return {b, problems, kept};

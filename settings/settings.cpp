@@ -164,9 +164,9 @@ SettingsRead readSettings(std::string_view text) {
     for (const controls::BindProblem& p : resolved.problems) {
         read.problems.push_back({p.line, p.what, true});
     }
-    std::stable_sort(
-        read.problems.begin(), read.problems.end(),
-        [](const SettingsProblem& a, const SettingsProblem& b) { return a.line < b.line; });
+    // One problem a line: in the order of lines.
+    std::sort(read.problems.begin(), read.problems.end(),
+              [](const SettingsProblem& a, const SettingsProblem& b) { return a.line < b.line; });
     return read;
 }
 

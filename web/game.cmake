@@ -1,8 +1,4 @@
 # The page: the core behind a thin layer over the browser's canvas, audio and input.
-# The player's controls and settings run a few times a key press: small beats fast, for the
-# bytes before the first board.
-target_compile_options(forest_controls PRIVATE -Os)
-target_compile_options(forest_settings PRIVATE -Os)
 # The game's home page, served with the page (relative to it).
 set(FOREST_HOME_PAGE "home/index.html" CACHE STRING "The address the HP button opens")
 
