@@ -110,13 +110,13 @@ inline constexpr std::array ActionTable{
     ActionSpec{Action::Screenshot, "screenshot", "F12, p", Where::Both, When::Always,
                "saves the board as a picture"},
     ActionSpec{Action::Quit, "quit", "Ctrl+q", Where::Desktop, When::Always, "quits, like End"},
-    ActionSpec{Action::Faster, "faster", "]", Where::Desktop, When::Always,
+    ActionSpec{Action::Faster, "faster", "]", Where::Both, When::Always,
                "the machine's time a step faster: 1x, 2x, 4x, 8x"},
-    ActionSpec{Action::Slower, "slower", "[", Where::Desktop, When::Always,
+    ActionSpec{Action::Slower, "slower", "[", Where::Both, When::Always,
                "the machine's time a step slower"},
-    ActionSpec{Action::FastForward, "fast_forward", "f, Gamepad RightTrigger", Where::Desktop,
+    ActionSpec{Action::FastForward, "fast_forward", "f, Gamepad RightTrigger", Where::Both,
                When::Always, "the machine's time at 8x while held"},
-    ActionSpec{Action::Skip, "skip", "s, Gamepad LeftTrigger", Where::Desktop, When::Always,
+    ActionSpec{Action::Skip, "skip", "s, Gamepad LeftTrigger", Where::Both, When::Always,
                "plays the rest of a reach or a jackpot round at once, to the next spin"},
 };
 inline constexpr std::size_t ActionCount = ActionTable.size();

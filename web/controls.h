@@ -17,7 +17,8 @@
 // Key-ups go in too: press ("Space", "Gamepad A") clicks when let go.
 // What the C++ side has done by then: the board's buttons (start, end, home_page, focus,
 // press, click), the settings (mute, volume_up/down, mute_in_background, legible, calm,
-// data_counter flipped) and the sign. What is left to the page, by the name answered:
+// data_counter flipped), the machine's speed (faster, slower, fast_forward held, skip; the
+// speed kept as a setting) and the sign. What is left to the page, by the name answered:
 //   mute, volume_up, volume_down, mute_in_background: set the gain to forest_sound_level()
 //   legible, calm: tell the counter (forest_legible, forest_calm)
 //   data_counter: show or hide it as forest_settings_get("data_counter") says

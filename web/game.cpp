@@ -15,7 +15,8 @@ Game::Game(std::unique_ptr<RandomSource> random, std::string homePage, double pa
       recorder_(
           sink, [](Millis) { return unixNow(); }, localDay),
       form_(Machine(), Services{random_.get(), &sound_, &shell_, &watcher_}),
-      origin_(pageNow) {
+      origin_(pageNow),
+      clock_(pageNow) {
     form_.engine().setSleepIdlePolls(true);
     watcher_.attach(form_);
     if (changed) recorder_.onChange([this, changed] { changed(recorder_.session()); });
@@ -23,20 +24,64 @@ Game::Game(std::unique_ptr<RandomSource> random, std::string homePage, double pa
 
 double Game::advance(double pageNow) {
     if (ended()) return -1;
-    const Millis t = std::max(static_cast<Millis>(pageNow - origin_), form_.now());
-    const std::uint64_t fired = form_.engine().advanceTo(t, TimerEngine::Catchup::SkipMissed);
+    // A skip plays its firings silently: only the next spin's cues are heard.
+    sound_.quiet = clock_.skipping();
+    const std::uint64_t fired = clock_.advance(form_.engine(), pageNow).firings;
+    sound_.quiet = false;
     mostFirings_ = std::max(mostFirings_, fired);
     if (ended()) {
         WebSound::stopAll();
         return -1;
     }
     buttons_.follow(form_);
-    auto due = form_.engine().nextDue();
-    if (const auto held = painter_.nextHeldChange(); held && (!due || *held < *due)) due = held;
+    // A skip longer than one call may go comes back at once.
+    if (clock_.skipping()) return pageNow;
+    double next = -1;
+    const auto until = [&](double t) { next = next < 0 ? t : std::min(next, t); };
+    if (const auto due = form_.engine().nextDue()) until(clock_.realAt(*due));
+    if (const auto held = painter_.nextHeldChange()) until(clock_.realAt(*held));
     // The sign goes on the page's clock, not the machine's.
     painter_.signs().tick(static_cast<Millis>(pageNow - origin_));
-    if (const auto gone = painter_.signs().due(); gone && (!due || *gone < *due)) due = gone;
-    return due ? origin_ + static_cast<double>(*due) : -1;
+    if (const auto gone = painter_.signs().due()) until(origin_ + static_cast<double>(*gone));
+    return next;
+}
+
+void Game::speedChanged() {
+    painter_.setSpeed(clock_.speed());
+    buttonsChanged_ = true;  // the mark is painted with the next frame
+}
+
+// Whatever fell due at the old speed fires first: only what comes after runs at the new one.
+void Game::setSpeed(int speed, double pageNow) {
+    advance(pageNow);
+    clock_.setSpeed(speed, pageNow);
+    speedChanged();
+}
+
+bool Game::faster(double pageNow) {
+    advance(pageNow);
+    if (!clock_.faster(pageNow)) return false;
+    speedChanged();
+    return true;
+}
+
+bool Game::slower(double pageNow) {
+    advance(pageNow);
+    if (!clock_.slower(pageNow)) return false;
+    speedChanged();
+    return true;
+}
+
+void Game::holdFastForward(bool held, double pageNow) {
+    advance(pageNow);
+    clock_.holdFastForward(held, pageNow);
+    speedChanged();
+}
+
+void Game::skip(double pageNow) {
+    clock_.skip();
+    // In the page's fonts' characters (the desktop's katakana sign is not among them).
+    sign("Skip", pageNow);
 }
 
 bool Game::needsPaint() const {

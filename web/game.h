@@ -8,6 +8,7 @@
 
 #include "board/game_form.h"
 #include "machine/buttons.h"
+#include "machine/machine_clock.h"
 #include "paint/board_painter.h"
 #include "records/game_observer.h"
 #include "web/canvas.h"
@@ -24,11 +25,20 @@ class Game {
     Game(std::unique_ptr<RandomSource> random, std::string homePage, double pageNow,
          records::RecordSink* sink, SessionChanged changed);
 
-    // Runs the timers up to now, skipping missed periods as the desktop loop does (a tab
-    // that was in the background neither bursts nor drifts). Returns when the next timer is
-    // due on the page's clock (or a change that calm mode held back may be shown), or a
-    // negative number if nothing is.
+    // Runs the timers up to now on the machine's clock, every firing at its own time, as the
+    // desktop does; a tab left in the background past the clock's bound waits, no burst.
+    // Returns when the next timer is due on the page's clock (or a change that calm mode held
+    // back may be shown), or a negative number if nothing is.
     double advance(double pageNow);
+
+    // The player's speed (1, 2, 4, 8), fast-forward while held, and skip. faster() and
+    // slower() say whether the speed changed.
+    void setSpeed(int speed, double pageNow);
+    bool faster(double pageNow);
+    bool slower(double pageNow);
+    void holdFastForward(bool held, double pageNow);
+    void skip(double pageNow);
+    const MachineClock& clock() const { return clock_; }
     // Repaints what changed; whether anything was.
     bool paint();
     bool needsPaint() const;
@@ -79,6 +89,7 @@ class Game {
 
   private:
     void click(Group button);
+    void speedChanged();
 
     std::unique_ptr<RandomSource> random_;
     WebSound sound_;
@@ -91,6 +102,7 @@ class Game {
     paint::BoardPainter painter_;
     WebCanvas canvas_;
     double origin_;
+    MachineClock clock_;
     bool buttonsChanged_ = true;
     std::string shownSign_;  // as last painted
     std::uint64_t mostFirings_ = 0;

@@ -83,9 +83,18 @@ const char* act(controls::Action a, bool down, bool repeat, double now) {
         }
         return name;
     }
+    // Fast-forward lasts while its key is held.
+    if (a == Action::FastForward) {
+        if (!repeat) {
+            game->holdFastForward(down, now);
+            if (down) sign(MachineClock::FastForward);
+        }
+        return name;
+    }
     if (!down) return name;
     const bool again = repeat && a != Action::VolumeUp && a != Action::VolumeDown &&
-                       a != Action::FocusNext && a != Action::FocusPrevious;
+                       a != Action::FocusNext && a != Action::FocusPrevious &&
+                       a != Action::Faster && a != Action::Slower;
     if (again) return name;
     switch (a) {
         case Action::Start:
@@ -134,6 +143,16 @@ const char* act(controls::Action a, bool down, bool repeat, double now) {
             return name;
         case Action::DataCounter:
             settings.change("data_counter", !settings.on("data_counter"));
+            return name;
+        case Action::Faster:
+        case Action::Slower:
+            if (a == Action::Faster ? game->faster(now) : game->slower(now)) {
+                settings.change("speed", game->clock().chosenSpeed());
+                sign(game->clock().speed());
+            }
+            return name;
+        case Action::Skip:
+            game->skip(now);
             return name;
         default:
             // fullscreen, the days, export, screenshot: the page's own.
@@ -242,6 +261,7 @@ EMSCRIPTEN_KEEPALIVE void forest_new_game(double seed, const char* draws, double
         });
     game->setLegible(legible);
     game->setCalm(calm);
+    game->setSpeed(pageSettings()["speed"], now);
     if (const std::string bad = badBindingSign(); !bad.empty()) game->sign(bad, now);
 }
 
@@ -325,7 +345,10 @@ EMSCRIPTEN_KEEPALIVE void forest_key(int down, double now, int code, int shift, 
 }
 
 EMSCRIPTEN_KEEPALIVE void forest_blur() {
-    if (game) game->blur();
+    if (!game) return;
+    // The fast-forward key's release goes to another window: it is let go here.
+    game->holdFastForward(false, emscripten_get_now());
+    game->blur();
 }
 
 EMSCRIPTEN_KEEPALIVE int forest_over_button(int x, int y) {

@@ -19,6 +19,7 @@ EM_JS(void, jsOpen, (const char* address), { window.open(UTF8ToString(address), 
 namespace forest::web {
 
 void WebSound::play(std::string_view name) {
+    if (quiet) return;
     jsPlay(std::string(name).c_str());
 }
 

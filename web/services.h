@@ -13,6 +13,7 @@ class WebSound final : public SoundCue {
   public:
     void play(std::string_view name) override;
     void close(std::string_view name) override;
+    bool quiet = false;  // cues are not started while set
     // Silences every cue (End).
     static void stopAll();
 };

@@ -12,7 +12,7 @@ const Key = "forest-spring/settings.ini";
 
 // The page with `stored` as its settings text; gamepad: a scripted pad in the standard mapping
 // that the page finds at load (window.testPad; press a button by setting its `pressed`).
-async function open(browser, server, { stored = "", gamepad = false } = {}) {
+async function open(browser, server, { stored = "", gamepad = false, query = "" } = {}) {
   const page = await browser.newPage();
   const errors = [], warnings = [];
   page.on("pageerror", (e) => errors.push(e.message));
@@ -33,7 +33,7 @@ async function open(browser, server, { stored = "", gamepad = false } = {}) {
       navigator.getGamepads = () => [window.testPad, null, null, null];
     }
   }, Key, stored, gamepad);
-  await page.goto(server.url + "?seed=2");
+  await page.goto(server.url + "?seed=2" + query);
   await page.waitForFunction(() => document.body.dataset.state === "ready", { timeout: 30000 });
   page.errors = errors;
   page.warnings = warnings;
@@ -42,6 +42,7 @@ async function open(browser, server, { stored = "", gamepad = false } = {}) {
 
 const settings = (page) => page.evaluate(() => ({
   mute: ForestSettings.on("mute"), volume: ForestSettings.get("volume"), level: ForestPage.sound.level(),
+  speed: ForestSettings.get("speed"),
   stored: localStorage.getItem("forest-spring/settings.ini") || "",
 }));
 // The sign shown now, as the module lists it: { x, y, w, h, text } or null.
@@ -137,6 +138,45 @@ describe("the player's controls in the page", { timeout: 240000 }, () => {
     await page.waitForFunction((b) => ForestPage.boardState() !== b, { timeout: 10000 }, before);
     await button(4);
     assert.equal((await settings(page)).volume, 90);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("?speed=8 runs the machine's clock 8 times the page's; ] steps the speed and keeps it", async () => {
+    // The board's clock against the page's over two seconds of play. The board's clock moves
+    // only when a timer fires: each end is read just as it moves, not a firing's gap late,
+    // and after a second for the page to load what follows the first board.
+    const rate = (page) => page.evaluate(() => new Promise((resolve) => {
+      const moved = (then) => {
+        const was = ForestPage.boardNow();
+        const look = () => {
+          const now = ForestPage.boardNow();
+          if (now !== was) then(now, performance.now());
+          else setTimeout(look, 0);
+        };
+        look();
+      };
+      const measure = () => moved((b0, p0) => setTimeout(() => moved((b1, p1) => resolve((b1 - b0) / (p1 - p0))), 2000));
+      setTimeout(measure, 1000);
+    }));
+    const fast = await open(chromium.browser, server, { query: "&speed=8" });
+    await fast.keyboard.press("Enter");
+    const r8 = await rate(fast);
+    assert.ok(r8 > 7.6 && r8 < 8.4, `board clock at ${r8.toFixed(2)}x`);
+    assert.equal((await settings(fast)).stored, "", "the address's speed is not stored");
+    assert.deepEqual(fast.errors, []);
+    await fast.close();
+
+    const page = await open(chromium.browser, server, { stored: "speed = 2\n" });
+    await page.keyboard.press("Enter");
+    assert.ok(Math.abs((await rate(page)) - 2) < 0.2, "the stored speed holds");
+    await page.keyboard.press("]");
+    await frames(page, 2);  // the sign is listed once painted
+    assert.equal((await signShown(page))?.text, "Speed 4x");
+    const s = await settings(page);
+    assert.equal(s.speed, 4);
+    assert.match(s.stored, /^speed = 4$/m);
+    assert.ok(Math.abs((await rate(page)) - 4) < 0.3, "the new speed runs");
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -260,8 +260,8 @@ describe("the page", { timeout: 360000 }, () => {
     await new Promise((r) => setTimeout(r, 4000));
     await cdp.send("Page.setWebLifecycleState", { state: "active" });
     await new Promise((r) => setTimeout(r, 1000));
-    // Four seconds of 30 ms reel steps would be over a hundred firings if replayed; each
-    // timer fires once at most instead, then keeps its period from the time it came back.
+    // Four seconds of 30 ms reel steps would be over a hundred firings if replayed; a stall
+    // that long is waited through instead: the machine's clock goes on from where it stopped.
     const back = await page.evaluate(() => ForestPage.mostFirings());
     assert.ok(playing > 0 && back > 0, `timers fired (${playing}, ${back})`);
     assert.ok(back <= 12, `${back} firings in one catch-up`);
