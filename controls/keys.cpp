@@ -26,19 +26,20 @@ std::vector<std::string> makeNames() {
     std::vector<std::string> n;
     for (char c = 'a'; c <= 'z'; ++c) n.emplace_back(1, c);
     for (char c = '0'; c <= '9'; ++c) n.emplace_back(1, c);
-    for (int f = 1; f <= 24; ++f) n.push_back("F" + std::to_string(f));
+    // Appended, not "F" + …: GCC 12's -Wrestrict misreads that concatenation at -O2.
+    for (int f = 1; f <= 24; ++f) n.push_back(std::string("F").append(std::to_string(f)));
     for (const char* k : {"Up", "Down", "Left", "Right", "Home", "End", "PageUp", "PageDown",
                           "Insert", "Delete", "Backspace", "Tab", "Return", "Escape", "Space"})
         n.emplace_back(k);
     for (const char c : Symbols) n.emplace_back(1, c);
-    for (char c = '0'; c <= '9'; ++c) n.push_back(std::string("Keypad ") + c);
+    for (char c = '0'; c <= '9'; ++c) n.push_back(std::string("Keypad ").append(1, c));
     for (const char* k :
          {"Keypad +", "Keypad -", "Keypad *", "Keypad /", "Keypad .", "Keypad Enter"})
         n.emplace_back(k);
     for (const char* b :
          {"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder",
           "RightShoulder", "Up", "Down", "Left", "Right", "LeftTrigger", "RightTrigger"})
-        n.push_back(std::string("Gamepad ") + b);
+        n.push_back(std::string("Gamepad ").append(b));
     return n;
 }
 
