@@ -8,7 +8,6 @@
 #include "board/element_table.h"
 #include "board/services.h"
 #include "controls/actions.h"
-#include "machine/buttons.h"
 #include "paint/data_counter.h"
 #include "paint/picture_files.h"
 #include "web/controls.h"
@@ -73,10 +72,6 @@ std::string css(Colour c) {
     return out;
 }
 
-int code(Buttons::Key k) {
-    return static_cast<int>(k);
-}
-
 int code(Pointer p) {
     return static_cast<int>(p);
 }
@@ -138,11 +133,6 @@ std::string factsJson() {
     j.close(']').open("gamepadButtons", '[');
     for (std::string_view button : GamepadButtons) j.text(button);
     j.close(']');
-    j.open("keys", '{')
-        .number("Tab", code(Buttons::Key::Tab))
-        .number("Space", code(Buttons::Key::Space))
-        .number("Enter", code(Buttons::Key::Enter))
-        .close('}');
     j.open("pointer", '{')
         .number("down", code(Pointer::Down))
         .number("move", code(Pointer::Move))

@@ -37,19 +37,6 @@ EM_JS(void, jsSessionChanged, (const char* text), { ForestPage.sessionChanged(UT
 EM_JS(double, jsRandom32, (), { return crypto.getRandomValues(new Uint32Array(1))[0]; });
 // clang-format on
 
-// The page sends the codes the facts give it (facts.cpp).
-Buttons::Key keyOf(int code) {
-    const auto k = static_cast<Buttons::Key>(code);
-    switch (k) {
-        case Buttons::Key::Tab:
-        case Buttons::Key::Space:
-        case Buttons::Key::Enter:
-            return k;
-        default:
-            return Buttons::Key::Other;
-    }
-}
-
 // "0.46,0.125,..." : the opening draws a test asks for, each read as the desktop reads a
 // draws file; anything unreadable ends the list.
 ScriptedRandom parseDraws(std::string_view text) {
@@ -333,15 +320,6 @@ EMSCRIPTEN_KEEPALIVE void forest_pointer(int type, double now, int x, int y) {
         default:
             game->pointerCancel();
             break;
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE void forest_key(int down, double now, int code, int shift, int repeat) {
-    if (!game) return;
-    if (down != 0) {
-        game->keyDown(now, keyOf(code), shift != 0, repeat != 0);
-    } else {
-        game->keyUp(now, keyOf(code));
     }
 }
 
