@@ -25,9 +25,9 @@ class RecordingCanvas final : public Canvas {
         std::string what;
         int slot = -1;
         Rect r;
-        std::string caption;
     };
     std::vector<Call> calls;
+    std::vector<std::string> captions;  // every text, in order
     Size area{ClientWidthPixels, ClientHeightPixels};
 
     Size size() const override { return area; }
@@ -48,7 +48,8 @@ class RecordingCanvas final : public Canvas {
     }
     int inkBelowBaseline(int, std::string_view, Colour) override { return 0; }
     void text(int slot, std::string_view caption, Colour, int, int, const Rect& clip) override {
-        calls.push_back({"text", slot, clip, std::string(caption)});
+        calls.push_back({"text", slot, clip});
+        captions.emplace_back(caption);
     }
     void textHalo(int slot, std::string_view, Colour, int, Colour, int, int,
                   const Rect& clip) override {
@@ -249,9 +250,7 @@ TEST(CounterHints, ArrowsForKeysWordsWithoutArrowsForTouch) {
         RecordingCanvas canvas;
         canvas.area = {DataCounter::Width, DataCounter::Height};
         counter.paint(canvas, View{}, DataCounter::rect(View{}), 0);
-        std::set<std::string> captions;
-        for (const auto& c : canvas.calls)
-            if (c.what == "text") captions.insert(c.caption);
+        const std::set<std::string> captions(canvas.captions.begin(), canvas.captions.end());
         EXPECT_EQ(captions.count(std::string(counter_text::EarlierHint)), touch ? 0U : 1U);
         EXPECT_EQ(captions.count(std::string(counter_text::LaterHint)), touch ? 0U : 1U);
         EXPECT_EQ(captions.count(std::string(counter_text::EarlierTap)), touch ? 1U : 0U);

@@ -219,6 +219,10 @@ describe("the page on a touch screen", { timeout: 300000 }, () => {
     };
     await tapHint(EarlierHint);
     await page.waitForFunction(() => ForestPage.counterState().daysBack === 1, { timeout: 10000 });
+    if (shots) {
+      await frames(page);
+      await page.screenshot({ path: join(shots, "touch-upright-counter.png") });
+    }
     await tapHint(LaterHint);
     await page.waitForFunction(() => ForestPage.counterState().daysBack === 0, { timeout: 10000 });
     // The strip's earlier day does the same.
