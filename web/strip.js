@@ -16,12 +16,33 @@ const ForestStrip = (() => {
                   ["mute", "legible", "calm", "speak_counter"],
                   ["earlier_day", "later_day", "today", "export_records"]];
   const CounterOnly = new Set(Groups[2]);
+  // The buttons' look comes with them; their room is index.html's from the first byte.
+  const Style = `
+    #strip button { flex: 1 1 0; min-width: 44px; min-height: 44px; margin: 0; padding: 2px 4px;
+      border: 1px solid #6f9473; border-radius: 8px; background: #2c4330; color: #eef6ee;
+      font: 600 14px sans-serif; line-height: 1.2; touch-action: manipulation;
+      -webkit-tap-highlight-color: transparent; }
+    #strip button[aria-pressed="true"] { background: #d8ecd8; color: #14201a; border-color: #d8ecd8; }
+    #strip button.end, #confirm button[value="end"] { border-color: #d88a7a; }
+    #strip button:disabled { opacity: 0.45; }
+    #strip button.off { visibility: hidden; }
+    #strip button:focus-visible, #confirm button:focus-visible { outline: 3px solid #ffd54a; outline-offset: 1px; }
+    #confirm { border: 1px solid #6f9473; border-radius: 10px; background: #1d2a1f; color: #eef6ee;
+      padding: 18px 20px; font: 17px sans-serif; text-align: center; }
+    #confirm::backdrop { background: rgba(0, 0, 0, 0.55); }
+    #confirm p { margin: 0 0 16px; }
+    #confirm form { display: flex; gap: 16px; justify-content: center; }
+    #confirm button { min-width: 112px; min-height: 48px; font: inherit; border-radius: 8px;
+      border: 1px solid #6f9473; background: #2c4330; color: #eef6ee; }`;
   let hooks = null, dialog = null;
   const buttons = new Map();
 
   // hooks: { facts, act(name), counterShown(), modes(), started(), ended() }
   function setUp(pageHooks) {
     hooks = pageHooks;
+    const style = document.createElement("style");
+    style.textContent = Style;
+    document.head.appendChild(style);
     const has = new Set(hooks.facts.actions.map((a) => a.name));
     const strip = document.getElementById("strip");
     strip.setAttribute("role", "group");

@@ -61,8 +61,9 @@ const look = (page) => page.evaluate(() => {
     .filter((b) => b.getClientRects().length > 0 && getComputedStyle(b).visibility === "visible")
     .map((b) => ({ action: b.dataset.action, name: b.getAttribute("aria-label") || b.textContent.trim(),
                    pressed: b.getAttribute("aria-pressed"), disabled: b.disabled, ...box(b) }));
+  const corner = document.getElementById("fullscreen");
   return { buttons, board: box(document.getElementById("canvas")), strip: box(document.getElementById("strip")),
-           view: { w: innerWidth, h: innerHeight } };
+           fullscreen: corner.hidden ? null : box(corner), view: { w: innerWidth, h: innerHeight } };
 });
 
 const gap = (a, b) => Math.max(b.x - (a.x + a.w), a.x - (b.x + b.w), b.y - (a.y + a.h), a.y - (b.y + b.h));
@@ -83,6 +84,7 @@ function checkStrip(m, where) {
     assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.w <= m.view.w + 0.5 && b.y + b.h <= m.view.h + 0.5,
               `${where}: ${b.action} on the screen: ${sizes}`);
     assert.ok(gap(b, m.board) >= 0, `${where}: ${b.action} off the board`);
+    if (m.fullscreen) assert.ok(gap(b, m.fullscreen) >= 0, `${where}: ${b.action} clear of the fullscreen control`);
   }
   for (let i = 0; i < m.buttons.length; i++) {
     for (let j = i + 1; j < m.buttons.length; j++) {
@@ -217,6 +219,7 @@ describe("the page on a touch screen", { timeout: 300000 }, () => {
       });
       await page.touchscreen.tap(r.x + hint.x * r.w / 236, r.y + hint.y * r.h / 688);
     };
+    checkStrip(await look(page), "upright, with the counter");
     await tapHint(EarlierHint);
     await page.waitForFunction(() => ForestPage.counterState().daysBack === 1, { timeout: 10000 });
     if (shots) {
