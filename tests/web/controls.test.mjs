@@ -4,7 +4,7 @@
 //   SITE=build-web/site node --test controls.test.mjs
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { launch } from "./browser.mjs";
+import { launch, openPage } from "./browser.mjs";
 import { serve } from "./server.mjs";
 
 const site = process.env.SITE;
@@ -12,14 +12,8 @@ const Key = "forest-spring/settings.ini";
 
 // The page with `stored` as its settings text; gamepad: a scripted pad in the standard mapping
 // that the page finds at load (window.testPad; press a button by setting its `pressed`).
-async function open(browser, server, { stored = "", gamepad = false, query = "" } = {}) {
-  const page = await browser.newPage();
-  const errors = [], warnings = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.on("console", (m) => {
-    if (["warn", "warning"].includes(m.type()) && m.text().startsWith("forest-spring")) warnings.push(m.text());
-  });
-  await page.evaluateOnNewDocument((key, text, pad) => {
+const open = (browser, server, { stored = "", gamepad = false, query = "" } = {}) =>
+  openPage(browser, server.url + "?seed=2" + query, (page) => page.evaluateOnNewDocument((key, text, pad) => {
     if (sessionStorage.getItem("stored") === null) {  // once: a reload keeps what the page kept
       sessionStorage.setItem("stored", "1");
       localStorage.clear();
@@ -32,13 +26,7 @@ async function open(browser, server, { stored = "", gamepad = false, query = "" 
       };
       navigator.getGamepads = () => [window.testPad, null, null, null];
     }
-  }, Key, stored, gamepad);
-  await page.goto(server.url + "?seed=2" + query);
-  await page.waitForFunction(() => document.body.dataset.state === "ready", { timeout: 30000 });
-  page.errors = errors;
-  page.warnings = warnings;
-  return page;
-}
+  }, Key, stored, gamepad));
 
 const settings = (page) => page.evaluate(() => ({
   mute: ForestSettings.on("mute"), volume: ForestSettings.get("volume"), level: ForestPage.sound.level(),
@@ -180,7 +168,7 @@ describe("the player's controls in the page", { timeout: 240000 }, () => {
     await page.close();
   });
 
-  test("M before Start shows a sign on the board, gone again after three seconds", async () => {
+  test("M before Start shows a sign on the board, gone again after two seconds", async () => {
     const page = await open(chromium.browser, server);
     await frames(page, 2);
     assert.equal(await signShown(page), null);
@@ -196,7 +184,7 @@ describe("the player's controls in the page", { timeout: 240000 }, () => {
     // the board as it was before the sign.
     await page.waitForFunction((r) => !ForestPage.boardState().includes("\nsign ") &&
                                       window.changedSinceKept(r) === 0, { timeout: 10000 }, sign);
-    assert.ok(Date.now() - shownAt > 2500, `gone after ${Date.now() - shownAt} ms`);
+    assert.ok(Date.now() - shownAt > 1500, `gone after ${Date.now() - shownAt} ms`);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
