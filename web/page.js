@@ -151,9 +151,18 @@ const ForestPage = (() => {
   }
 
   // --- The records and the data counter.
-  // What the board's module writes before the store's script is in waits for it.
+  // What the board's module writes before the store's script is in waits for it. Each line
+  // goes into the journal first, synchronously: a write to IndexedDB begun as the page goes
+  // away (reload, a closed tab) may never be done, and records.js folds the journal into the
+  // store at the next open.
   let unwritten = [];
+  page.journalPrefix = "forest-spring/journal/";
   page.put = (id, day, text) => {
+    try {
+      localStorage.setItem(page.journalPrefix + id, JSON.stringify({ day, text, at: Date.now() }));
+    } catch (e) {
+      // No localStorage: the store alone keeps it.
+    }
     if (unwritten) unwritten.push([id, day, text]);
     else ForestRecords.put(id, day, text);
   };
