@@ -38,7 +38,7 @@ const ForestPage = (() => {
   }
 
   function requestPaint() {
-    if (frame || !(M._forest_needs_paint() || (counter && counter.needsPaint()))) return;
+    if (warming || frame || !(M._forest_needs_paint() || (counter && counter.needsPaint()))) return;
     frame = requestAnimationFrame(() => {
       frame = 0;
       paintCounter();
@@ -220,10 +220,37 @@ const ForestPage = (() => {
     reschedule();
   }
 
+  // The first board's captions rendered ahead, a few at a time between tasks: rendered in
+  // the first paint itself, they held a phone's main thread for half a second. A paint that
+  // draws nothing asks for them (measuring is real: where a caption goes depends on it);
+  // until they are in, no paint is asked for.
+  let warming = false;
+  const nextTask = () => new Promise((r) => setTimeout(r, 0));
+  async function warmFirstBoard() {
+    const asked = [];
+    const real = { ...page };
+    for (const name of ["beginClip", "endClip", "background", "fill", "lamp", "sprite"]) page[name] = () => {};
+    page.text = (slot, s, c) => asked.push(() => ForestCanvas.warm(slot, s, c));
+    page.textHalo = (slot, s, r, c) => asked.push(() => ForestCanvas.warm(slot, s, c));
+    try {
+      M._forest_paint();
+    } finally {
+      Object.assign(page, real);
+      M._forest_repaint_all();
+    }
+    while (asked.length) {
+      await nextTask();
+      const until = performance.now() + 25;
+      while (asked.length && performance.now() < until) asked.shift()();
+    }
+  }
+
   async function boot() {
     board = document.getElementById("board");
     canvas = document.getElementById("canvas");
     M = await createForestModule();
+    // Each step of the boot a task of its own, so that none holds a phone's main thread long.
+    await nextTask();
     facts = JSON.parse(M.UTF8ToString(M._forest_facts()));
     ForestCanvas.setUp(facts, {
       counterShown: () => counterShown,
@@ -234,6 +261,7 @@ const ForestPage = (() => {
     ForestSound.cues = facts.cues;
     await Promise.all([ForestCanvas.loadFirstBackground(),
                        ...facts.fonts.map((f) => document.fonts.load(f, "森"))]);
+    await nextTask();
     ForestSettings.load(M, params);
     counterShown = ForestSettings.on("data_counter");
     M._forest_counter_shown(counterShown ? 1 : 0);
@@ -244,8 +272,13 @@ const ForestPage = (() => {
     M._forest_set_legible(ForestSettings.on("legible") ? 1 : 0);
     M._forest_set_calm(ForestSettings.on("calm") || matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0);
     listen();
+    warming = true;
     layout();
     newGame();
+    await nextTask();
+    await warmFirstBoard();
+    warming = false;
+    requestPaint();
     canvas.focus();
   }
 
