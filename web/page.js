@@ -48,7 +48,7 @@ const ForestPage = (() => {
           stats.firstBoardMs = performance.now();
           performance.mark("forest-first-board");
           document.body.dataset.state = "ready";
-          loadTheRest();
+          setTimeout(loadTheRest);  // a task of its own, not the first board's
         }
       }
     });
