@@ -53,12 +53,15 @@ for preset in mobile desktop; do
       const score = (k) => Math.round(r.categories[k].score * 100);
       const ms = (k) => r.audits[k].numericValue;
       const s = (k) => (ms(k) / 1000).toFixed(2) + " s";
+      // As Lighthouse counts them: with its CPU slowdown applied.
+      const tasks = r.audits["long-tasks"].details?.items || [];
+      const longest = Math.round(Math.max(0, ...tasks.map((t) => t.duration)));
       console.log(`${process.argv[2].padEnd(7)} run ${process.argv[3]}: ` +
         `performance ${score("performance")}, accessibility ${score("accessibility")}, ` +
         `best practices ${score("best-practices")}, SEO ${score("seo")}; ` +
         `FCP ${s("first-contentful-paint")}, LCP ${s("largest-contentful-paint")}, ` +
         `TBT ${Math.round(ms("total-blocking-time"))} ms, CLS ${ms("cumulative-layout-shift").toFixed(3)}, ` +
-        `SI ${s("speed-index")}`);
+        `SI ${s("speed-index")}; longest main-thread task ${longest} ms`);
       const failed = Object.values(r.audits)
         .filter((a) => a.score !== null && a.score < 0.9 && a.scoreDisplayMode !== "informative" &&
                        a.scoreDisplayMode !== "notApplicable" && a.scoreDisplayMode !== "manual")
