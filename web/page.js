@@ -240,7 +240,7 @@ const ForestPage = (() => {
     }
     while (asked.length) {
       await nextTask();
-      const until = performance.now() + 25;
+      const until = performance.now() + 10;
       while (asked.length && performance.now() < until) asked.shift()();
     }
   }
