@@ -7,16 +7,21 @@ const ForestInput = (() => {
   const Mods = { ctrlKey: 1, altKey: 2, shiftKey: 4, metaKey: 8 };
 
   // page: { M, facts, canvas, boardPoint(e), reschedule(), requestPaint(), gesture(),
-  //         done(action, down, repeat) }
+  //         done(action, down, repeat), confirmEnd() }
   function listen(page) {
     const { M, facts, canvas } = page;
     let overButton = false;
+    // The enabled button under a touch: End touched asks once more before it ends the game,
+    // as a slip of the finger must not end a day. A mouse click on it ends at once.
+    let touchedOn = "";
+    const buttonAt = (x, y) => M.ccall("forest_button_at", "string", ["number", "number"], [x, y]);
     canvas.addEventListener("pointerdown", (e) => {
       if (e.button !== 0) return;
       canvas.focus();
       canvas.setPointerCapture(e.pointerId);
       page.gesture();
       const [x, y] = page.boardPoint(e);
+      touchedOn = e.pointerType === "touch" ? buttonAt(x, y) : "";
       M._forest_pointer(facts.pointer.down, performance.now(), x, y);
       page.reschedule();
       e.preventDefault();
@@ -34,6 +39,12 @@ const ForestInput = (() => {
     canvas.addEventListener("pointerup", (e) => {
       if (e.button !== 0) return;
       const [x, y] = page.boardPoint(e);
+      if (e.pointerType === "touch" && touchedOn === "end" && buttonAt(x, y) === "end") {
+        M._forest_pointer(facts.pointer.cancel, 0, 0, 0);
+        page.requestPaint();
+        page.confirmEnd();
+        return;
+      }
       M._forest_pointer(facts.pointer.up, performance.now(), x, y);
       page.reschedule();
     });
