@@ -51,9 +51,8 @@ const ForestCanvas = (() => {
     return backgrounds[shownBackground];
   }
 
-  // Pictures are kept decoded: drawing them each frame must not decode them again. Decoded
-  // from the fetched bytes, off the main thread: from an <img>, the bitmap was decoded on it
-  // (a third of a second for a scenery on a phone).
+  // Pictures are kept decoded, and decoded off the main thread (from the bytes: an <img>'s
+  // was decoded on it).
   function loadImage(src) {
     return fetch(src).then((r) => {
       if (!r.ok) throw new Error(`${src}: ${r.status}`);

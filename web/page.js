@@ -48,7 +48,7 @@ const ForestPage = (() => {
           stats.firstBoardMs = performance.now();
           performance.mark("forest-first-board");
           document.body.dataset.state = "ready";
-          setTimeout(loadTheRest);  // a task of its own, not the first board's
+          setTimeout(loadTheRest);
         }
       }
     });
@@ -161,18 +161,14 @@ const ForestPage = (() => {
   }
 
   // --- The records and the data counter.
-  // What the board's module writes before the store's script is in waits for it. Each line
-  // goes into the journal first, synchronously: a write to IndexedDB begun as the page goes
-  // away (reload, a closed tab) may never be done, and records.js folds the journal into the
-  // store at the next open.
+  // Lines wait for the store's script. Each is journalled first, synchronously: an IndexedDB
+  // write begun as the page goes away may never be done (records.js folds the journal in).
   let unwritten = [];
   page.journalPrefix = "forest-spring/journal/";
   page.put = (id, day, text) => {
     try {
       localStorage.setItem(page.journalPrefix + id, JSON.stringify({ day, text, at: Date.now() }));
-    } catch (e) {
-      // No localStorage: the store alone keeps it.
-    }
+    } catch (e) {}
     if (unwritten) unwritten.push([id, day, text]);
     else ForestRecords.put(id, day, text);
   };
@@ -233,10 +229,8 @@ const ForestPage = (() => {
     reschedule();
   }
 
-  // The first board's captions rendered ahead, a few at a time between tasks: rendered in
-  // the first paint itself, they held a phone's main thread for half a second. A paint that
-  // draws nothing asks for them (measuring is real: where a caption goes depends on it);
-  // until they are in, no paint is asked for.
+  // The first board's captions rendered ahead in short tasks (in one paint they held a
+  // phone's main thread half a second): a paint that draws nothing says which.
   let warming = false;
   const nextTask = () => new Promise((r) => setTimeout(r, 0));
   async function warmFirstBoard() {
@@ -262,7 +256,7 @@ const ForestPage = (() => {
     board = document.getElementById("board");
     canvas = document.getElementById("canvas");
     M = await createForestModule();
-    // Each step of the boot a task of its own, so that none holds a phone's main thread long.
+    // A task per step: none holds a phone long.
     await nextTask();
     facts = JSON.parse(M.UTF8ToString(M._forest_facts()));
     ForestCanvas.setUp(facts, {
