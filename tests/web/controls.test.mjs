@@ -52,24 +52,23 @@ const signShown = (page) => page.evaluate(() => {
   const [, x, y, w, h, ...text] = line.split(" ");
   return { x: +x, y: +y, w: +w, h: +h, text: text.join(" ") };
 });
-// The board as the page's own frames left it (device ratio 1), kept to compare with later.
+// The board as the page's own frames left it (device ratio 1), kept to compare with later:
+// window.changedSinceKept(r) then counts the pixels in r that differ from it.
 const keepBoard = (page) => page.evaluate(() => {
   const c = document.getElementById("canvas");
-  window.keptBoard = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-});
-// How many of the pixels in r differ from the board kept.
-const changedSinceKept = (page, r) => page.evaluate(({ x, y, w, h }) => {
-  const c = document.getElementById("canvas");
-  const now = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-  let n = 0;
-  for (let j = y; j < y + h; j++) {
-    for (let i = x; i < x + w; i++) {
-      const at = (j * c.width + i) * 4;
-      if (now[at] !== keptBoard[at] || now[at + 1] !== keptBoard[at + 1] || now[at + 2] !== keptBoard[at + 2]) n++;
+  const kept = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  window.changedSinceKept = ({ x, y, w, h }) => {
+    const now = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let j = y; j < y + h; j++) {
+      for (let i = x; i < x + w; i++) {
+        const at = (j * c.width + i) * 4;
+        if (now[at] !== kept[at] || now[at + 1] !== kept[at + 1] || now[at + 2] !== kept[at + 2]) n++;
+      }
     }
-  }
-  return n;
-}, r);
+    return n;
+  };
+});
 const frames = (page, n) => page.evaluate((k) => new Promise((resolve) => {
   const next = () => (k-- > 0 ? requestAnimationFrame(next) : resolve());
   next();
@@ -187,14 +186,30 @@ describe("the player's controls in the page", { timeout: 240000 }, () => {
     assert.equal(await signShown(page), null);
     await keepBoard(page);
     await page.keyboard.press("m");
+    const shownAt = Date.now();
+    // Listed once painted, with the page's next frames, whenever they come on a busy machine.
+    await page.waitForFunction(() => ForestPage.boardState().includes("\nsign "), { timeout: 5000 });
     const sign = await signShown(page);
     assert.equal(sign?.text, "Sound off");
-    await frames(page, 2);
-    assert.ok(await changedSinceKept(page, sign) > 20, "the sign is painted");
-    // Nothing is pressed again: the page wakes by itself to take the sign away.
-    await new Promise((r) => setTimeout(r, 3000));
-    assert.equal(await signShown(page), null);
-    assert.equal(await changedSinceKept(page, sign), 0, "the board as it was before the sign");
+    await page.waitForFunction((r) => window.changedSinceKept(r) > 20, { timeout: 5000 }, sign);
+    // Nothing is pressed again: the page wakes by itself to take the sign away, and paints
+    // the board as it was before the sign.
+    await page.waitForFunction((r) => !ForestPage.boardState().includes("\nsign ") &&
+                                      window.changedSinceKept(r) === 0, { timeout: 10000 }, sign);
+    assert.ok(Date.now() - shownAt > 2500, `gone after ${Date.now() - shownAt} ms`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("a sign shown as End is clicked goes all the same", async () => {
+    const page = await open(chromium.browser, server);
+    const listed = () => page.evaluate(() => ForestPage.boardState().includes("\nsign "));
+    await page.keyboard.press("m");
+    await page.waitForFunction(() => ForestPage.boardState().includes("\nsign "), { timeout: 5000 });
+    await page.mouse.click(652 + 22 + 158, 196 + 12 + 40);  // End; the board at (158, 40)
+    await page.waitForFunction(() => document.body.dataset.state === "ended", { timeout: 5000 });
+    assert.equal(await listed(), true, "still shown just after End");
+    await page.waitForFunction(() => !ForestPage.boardState().includes("\nsign "), { timeout: 10000 });
     assert.deepEqual(page.errors, []);
     await page.close();
   });
