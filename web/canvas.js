@@ -51,11 +51,13 @@ const ForestCanvas = (() => {
     return backgrounds[shownBackground];
   }
 
-  // Pictures are kept decoded: drawing them each frame must not decode them again.
+  // Pictures are kept decoded, and decoded off the main thread (from the bytes: an <img>'s
+  // was decoded on it).
   function loadImage(src) {
-    const img = new Image();
-    img.src = src;
-    return img.decode().then(() => createImageBitmap(img));
+    return fetch(src).then((r) => {
+      if (!r.ok) throw new Error(`${src}: ${r.status}`);
+      return r.blob();
+    }).then((blob) => createImageBitmap(blob));
   }
 
   // --- The primitives, called from the modules.
@@ -279,8 +281,11 @@ const ForestCanvas = (() => {
             Math.floor((e.clientY - r.top) * facts.board.height / r.height)];
   }
 
+  // A caption rendered ahead of the paint that draws it (page.js's first board).
+  const warm = (slot, s, c) => { if (fonts[slot]) caption(slot, s, c); };
+
   return {
-    draw, setUp, layout, boardPoint, loadFirstBackground, loadSprites, loadSceneries,
+    draw, setUp, layout, boardPoint, loadFirstBackground, loadSprites, loadSceneries, warm,
     cacheSizes: () => ({ widths: widths.size, captions: captions.size }),
   };
 })();

@@ -1,5 +1,6 @@
 #include "web/counter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace forest::web {
@@ -14,8 +15,13 @@ void PageCounter::setLegible(bool on) {
     full_ = true;
 }
 
-void PageCounter::load(const std::string& today, std::vector<records::Session> todays,
-                       std::vector<std::string> days) {
+void PageCounter::load(const std::string& today, std::vector<records::Session> kept) {
+    std::vector<std::string> days;
+    std::vector<records::Session> todays;
+    for (records::Session& s : kept) {
+        if (std::find(days.begin(), days.end(), s.day) == days.end()) days.push_back(s.day);
+        if (s.day == today) todays.push_back(std::move(s));
+    }
     days_ = records::CounterDays(today);
     days_.storedToday(std::move(todays));
     days_.storedDays(std::move(days));

@@ -22,9 +22,8 @@ class PageCounter {
         full_ = true;
     }
 
-    // What the store holds at boot: today's sessions and every day with any.
-    void load(const std::string& today, std::vector<records::Session> todays,
-              std::vector<std::string> days);
+    // What the store holds at boot: every session kept. Only their days are offered.
+    void load(const std::string& today, std::vector<records::Session> kept);
     // The session being played changed.
     void live(const records::Session& s);
     // ←, →, Home: whether the day shown changed.

@@ -31,10 +31,12 @@ const ForestCounter = (() => {
       }
     }
     const [module] = await Promise.all([createCounterModule(), ...faces]);
+    // Every kept line is read once here, so that a day is offered only when it holds a
+    // session, and what cannot be read is counted in one warning.
     const today = M.ccall("forest_records_today", "string", [], []);
-    const [todays, days] = await Promise.all([ForestRecords.sessions(today), ForestRecords.days()]);
-    readBad(module.ccall("forest_counter_load", "number", ["string", "string", "string"],
-                         [today, todays.join("\n"), days.join("\n")]));
+    const kept = await ForestRecords.all();
+    readBad(kept.unreadable + module.ccall("forest_counter_load", "number", ["string", "string"],
+                                           [today, kept.lines.join("\n")]));
     C = module;
     // On a touch screen its day hints are buttons, and say so.
     const coarse = matchMedia("(pointer: coarse)");
@@ -51,8 +53,9 @@ const ForestCounter = (() => {
     const day = C.ccall("forest_counter_key", "string", ["number"], [k]);
     repaint();
     if (!day) return;
+    // Its unreadable lines were counted at load.
     ForestRecords.sessions(day).then((lines) => {
-      readBad(C.ccall("forest_counter_day", "number", ["string", "string"], [day, lines.join("\n")]));
+      C.ccall("forest_counter_day", "number", ["string", "string"], [day, lines.join("\n")]);
       repaint();
     });
   }
@@ -71,7 +74,7 @@ const ForestCounter = (() => {
   // Every session kept, as the desktop's --export-records FILE.json writes them; the file's name.
   async function exportRecords(M) {
     M._forest_records_flush();
-    const lines = await ForestRecords.all();
+    const { lines } = await ForestRecords.all();
     const json = C.ccall("forest_records_export", "string", ["string"], [lines.join("\n")]);
     const link = document.createElement("a");
     link.download = "forest-spring-records.json";

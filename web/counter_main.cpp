@@ -78,12 +78,11 @@ std::string jsonOf(const paint::CounterDay& d) {
 
 extern "C" {
 
-// What the store holds at boot: today's sessions and the days kept, one a line. Returns how
-// many lines were no session.
-EMSCRIPTEN_KEEPALIVE int forest_counter_load(const char* today, const char* todays,
-                                             const char* days) {
+// What the store holds at boot: every session kept, one a line. Returns how many lines were
+// no session; those are no day's.
+EMSCRIPTEN_KEEPALIVE int forest_counter_load(const char* today, const char* kept) {
     int bad = 0;
-    counter.load(today, sessionsOf(todays, bad), lines(days));
+    counter.load(today, sessionsOf(kept, bad));
     return bad;
 }
 

@@ -38,7 +38,7 @@ const ForestPage = (() => {
   }
 
   function requestPaint() {
-    if (frame || !(M._forest_needs_paint() || (counter && counter.needsPaint()))) return;
+    if (warming || frame || !(M._forest_needs_paint() || (counter && counter.needsPaint()))) return;
     frame = requestAnimationFrame(() => {
       frame = 0;
       paintCounter();
@@ -48,7 +48,7 @@ const ForestPage = (() => {
           stats.firstBoardMs = performance.now();
           performance.mark("forest-first-board");
           document.body.dataset.state = "ready";
-          loadTheRest();
+          setTimeout(loadTheRest);
         }
       }
     });
@@ -160,9 +160,14 @@ const ForestPage = (() => {
   }
 
   // --- The records and the data counter.
-  // What the board's module writes before the store's script is in waits for it.
+  // Lines wait for the store's script. Each is journalled first, synchronously: an IndexedDB
+  // write begun as the page goes away may never be done (records.js folds the journal in).
   let unwritten = [];
+  page.journalPrefix = "forest-spring/journal/";
   page.put = (id, day, text) => {
+    try {
+      localStorage.setItem(page.journalPrefix + id, JSON.stringify({ day, text, at: Date.now() }));
+    } catch (e) {}
     if (unwritten) unwritten.push([id, day, text]);
     else ForestRecords.put(id, day, text);
   };
@@ -223,10 +228,35 @@ const ForestPage = (() => {
     reschedule();
   }
 
+  // The first board's captions rendered ahead in short tasks (in one paint they held a
+  // phone's main thread half a second): a paint that draws nothing says which.
+  let warming = false;
+  const nextTask = () => new Promise((r) => setTimeout(r, 0));
+  async function warmFirstBoard() {
+    const asked = [];
+    const real = { ...page };
+    for (const name of ["beginClip", "endClip", "background", "fill", "lamp", "sprite"]) page[name] = () => {};
+    page.text = (slot, s, c) => asked.push(() => ForestCanvas.warm(slot, s, c));
+    page.textHalo = (slot, s, r, c) => asked.push(() => ForestCanvas.warm(slot, s, c));
+    try {
+      M._forest_paint();
+    } finally {
+      Object.assign(page, real);
+      M._forest_repaint_all();
+    }
+    while (asked.length) {
+      await nextTask();
+      const until = performance.now() + 10;
+      while (asked.length && performance.now() < until) asked.shift()();
+    }
+  }
+
   async function boot() {
     board = document.getElementById("board");
     canvas = document.getElementById("canvas");
     M = await createForestModule();
+    // A task per step: none holds a phone long.
+    await nextTask();
     facts = JSON.parse(M.UTF8ToString(M._forest_facts()));
     ForestCanvas.setUp(facts, {
       counterShown: () => counterShown,
@@ -237,6 +267,7 @@ const ForestPage = (() => {
     ForestSound.cues = facts.cues;
     await Promise.all([ForestCanvas.loadFirstBackground(),
                        ...facts.fonts.map((f) => document.fonts.load(f, "森"))]);
+    await nextTask();
     ForestSettings.load(M, params);
     counterShown = ForestSettings.on("data_counter");
     M._forest_counter_shown(counterShown ? 1 : 0);
@@ -247,8 +278,13 @@ const ForestPage = (() => {
     M._forest_set_legible(ForestSettings.on("legible") ? 1 : 0);
     M._forest_set_calm(ForestSettings.on("calm") || matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0);
     listen();
+    warming = true;
     layout();
     newGame();
+    await nextTask();
+    await warmFirstBoard();
+    warming = false;
+    requestPaint();
     canvas.focus();
   }
 

@@ -63,9 +63,15 @@ std::string takePendingSettings() {
 
 extern "C" {
 
+// Room for the stored text, every byte of it (a NUL too, which a C string would end at):
+// settings.js copies the text in, then calls forest_settings_load().
+EMSCRIPTEN_KEEPALIVE char* forest_settings_text(int size) {
+    store.given.assign(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    return store.given.data();
+}
+
 // Reads the stored text; returns its problems, "LINE: what" one a line (empty: none).
-EMSCRIPTEN_KEEPALIVE const char* forest_settings_load(const char* text) {
-    store.given = text != nullptr ? text : "";
+EMSCRIPTEN_KEEPALIVE const char* forest_settings_load() {
     store.answer.clear();
     store.badBinding.clear();
     run = std::make_unique<RunSettings>(&store, SettingOverrides{});

@@ -22,8 +22,10 @@ const ForestSettings = (() => {
   // Reads the stored settings, then the address's; reports what is wrong on the console.
   function load(module, params) {
     M = module;
-    const text = storage.get(Key) || "";
-    const problems = M.ccall("forest_settings_load", "string", ["string"], [text]);
+    // Handed over byte for byte: a string argument would end at a NUL and hide the rest.
+    const text = new TextEncoder().encode(storage.get(Key) || "");
+    M.HEAPU8.set(text, M._forest_settings_text(text.length));
+    const problems = M.UTF8ToString(M._forest_settings_load());
     for (const line of problems.split("\n").filter(Boolean)) console.warn(`forest-spring: ${Key}:${line}`);
     keepAsBad = problems !== "";
     for (const [name, value] of params) {

@@ -10,7 +10,8 @@
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" {
-const char* forest_settings_load(const char* text);
+char* forest_settings_text(int size);
+const char* forest_settings_load();
 const char* forest_settings_override(const char* key, const char* value);
 int forest_settings_get(const char* key);
 const char* forest_settings_change(const char* key, int value);
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             value.pop_back();
         }
     }
-    forest_settings_load(stored.c_str());
+    stored.copy(forest_settings_text(static_cast<int>(stored.size())), stored.size());
+    forest_settings_load();
     forest_settings_override(key.c_str(), value.c_str());
     for (const SettingSpec& spec : SettingsTable) {
         const int v = forest_settings_get(std::string(spec.key).c_str());

@@ -81,6 +81,17 @@ TEST(Settings, ABadLineIsReportedAndTakesItsDefaultWhileTheOthersAreUsed) {
     }
 }
 
+// A text that begins with a NUL byte (a file or a stored text cut off or overwritten) is bad
+// text like any other, not an empty one: its first line is reported, the next ones are used.
+TEST(Settings, ATextBeginningWithANulIsReportedLikeAnyOtherBadText) {
+    const SettingsRead read = readSettings(std::string("\0volume = 30\nmute = on\n", 23));
+    ASSERT_EQ(read.problems.size(), 1U);
+    EXPECT_EQ(read.problems[0].line, 1);
+    EXPECT_EQ(read.problems[0].what, "unknown setting '\\x00volume'");
+    EXPECT_EQ(read.values[SettingId("volume")], 100);
+    EXPECT_EQ(read.values[SettingId("mute")], 1);
+}
+
 TEST(Settings, TheGuideListsEveryKeyWithItsDefaultAndRange) {
     std::ifstream guide(FOREST_SETTINGS_GUIDE);
     ASSERT_TRUE(guide) << FOREST_SETTINGS_GUIDE;

@@ -12,7 +12,9 @@ for folder in ("board", "reels", "reach", "notices", "machine"):
     for path in sorted((root / folder).glob("*.[ch]*")):
         for text in literal.findall(path.read_text(encoding="utf-8")):
             chars.update(text)
-# The page's own words (the ended notice, the button to start again).
+# The page's own words (the ended notice, the button to start again): its body's, as the
+# head's (the title, the description) are the browser's to show.
 page = (root / "web" / "index.html").read_text(encoding="utf-8")
+page = page[page.index("<body"):]
 chars.update(c for c in page if ord(c) > 0x7F)
 sys.stdout.write("".join(sorted(chars)))
