@@ -104,6 +104,18 @@ std::string factsJson() {
         j += "{\"name\":" + quoted(a.name) + ",\"keys\":" + quoted(a.keys) +
              ",\"where\":" + quoted(where) + "}";
     }
+    // The board's buttons in their tab order: the caption each is named by and the action
+    // that clicks it (the page's tab stops for them).
+    j += "],\"buttons\":[";
+    for (std::size_t i = 0; i < Buttons::Order.size(); ++i) {
+        const Group g = Buttons::Order[i];
+        const controls::Action click = g == Group::Start ? controls::Action::Start
+                                       : g == Group::End ? controls::Action::End
+                                                         : controls::Action::HomePage;
+        if (i > 0) j += ",";
+        j += "{\"name\":" + quoted(GameForm::spec({g, 0}).caption) +
+             ",\"action\":" + quoted(controls::spec(click).name) + "}";
+    }
     j += "],\"gamepadButtons\":[";
     for (std::size_t i = 0; i < std::size(GamepadButtons); ++i) {
         if (i > 0) j += ",";

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/draw.h"
@@ -242,6 +243,74 @@ TEST_F(BoardTest, ButtonsShowFocusPressAndDisabledState) {
     EXPECT_EQ(countPixels(surface.get(), start, colour::ButtonText, 0), 0);
     const SDL_Rect end = ButtonPanel::rect(Group::End);
     EXPECT_EQ(pixelAt(surface.get(), end.x, end.y), colour::Black);
+}
+
+// The relative luminance of a colour (0xBBGGRR) and the contrast ratio of two, as the web's
+// accessibility guidelines reckon them.
+double luminance(Colour c) {
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour::red(c)) + 0.7152 * channel(colour::green(c)) +
+           0.0722 * channel(colour::blue(c));
+}
+
+double contrast(Colour a, Colour b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The keyboard focus must be plain on every button whatever photograph is behind it: all
+// round the button, at least two pixels across the ring differ from the unfocused board by
+// 3:1 or more, and the ring's light band stands 3:1 from the button's face. Moved on, it
+// leaves the board as it was.
+TEST_F(BoardTest, TheFocusRingStandsOutOnEveryButtonAndEveryScenery) {
+    for (int k = 0; k < 10; ++k) {
+        form.setBackground(k);
+        for (Group g : ButtonPanel::Order) {
+            SCOPED_TRACE(testing::Message() << "background " << k << ", " << groupName(g));
+            buttons.focusOn(form, g);
+            buttons.showFocus(false);
+            paint();
+            const SurfacePtr plain = snapshot();
+            buttons.showFocus(true);
+            paint();
+            const SDL_Rect r = ButtonPanel::rect(g);
+            const int reach = paint::BoardPainter::FocusRing + 1;
+            // Across the ring at every point of each side: how many pixels changed 3:1.
+            const auto across = [&](int x, int y, int dx, int dy) {
+                int n = 0;
+                for (int i = 0; i < 2 * reach; ++i) {
+                    const int px = x + dx * i, py = y + dy * i;
+                    if (contrast(pixelAt(plain.get(), px, py), pixelAt(surface.get(), px, py)) >= 3)
+                        ++n;
+                }
+                return n;
+            };
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                EXPECT_GE(across(x, r.y - reach, 0, 1), 2) << "top, x " << x;
+                EXPECT_GE(across(x, r.y + r.h - reach, 0, 1), 2) << "bottom, x " << x;
+            }
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                EXPECT_GE(across(r.x - reach, y, 1, 0), 2) << "left, y " << y;
+                EXPECT_GE(across(r.x + r.w - reach, y, 1, 0), 2) << "right, y " << y;
+            }
+            const Colour face = form.backColor({g, 0});
+            EXPECT_GE(contrast(paint::BoardPainter::FocusRingLight, face), 3.0);
+            // The light band itself, two pixels wide, just outside the button.
+            EXPECT_EQ(pixelAt(surface.get(), r.x - 1, r.y + r.h / 2),
+                      paint::BoardPainter::FocusRingLight);
+            EXPECT_EQ(pixelAt(surface.get(), r.x - 2, r.y + r.h / 2),
+                      paint::BoardPainter::FocusRingLight);
+
+            buttons.showFocus(false);
+            paint();
+            EXPECT_EQ(differences(plain.get(), surface.get(),
+                                  {r.x - reach, r.y - reach, r.w + 2 * reach, r.h + 2 * reach}),
+                      0);
+        }
+    }
 }
 
 }  // namespace
