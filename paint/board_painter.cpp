@@ -379,10 +379,10 @@ void BoardPainter::paintButton(Canvas& canvas, int slot, const Look& look) {
     }
     if (look.button.focused) {
         dottedFrame(canvas, inset(r, 4 * u), colour::ButtonFrame, u);
-        // Around the button a light ring between two dark lines (the button's own frame
-        // inside): one of the two stands out from whatever the photograph has there.
-        frame(canvas, inset(r, -(FocusRing - 1) * u), FocusRingLight, (FocusRing - 1) * u);
-        frame(canvas, inset(r, -FocusRing * u), FocusRingDark, u);
+        // Around the button a light band inside a dark one, both two pixels wide, then the
+        // button's own dark frame: on any photograph one or the other stands out.
+        frame(canvas, inset(r, -FocusRing * u), FocusRingDark, FocusRing * u);
+        frame(canvas, inset(r, -FocusRing / 2 * u), FocusRingLight, FocusRing / 2 * u);
     }
 }
 

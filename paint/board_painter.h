@@ -40,8 +40,8 @@ class BoardPainter {
     // ms: never more than three times in any one second.
     static constexpr Millis CalmGap = 334;
     // The keyboard focus: a ring this many board pixels wide around the focused button, a
-    // light band inside a dark line.
-    static constexpr int FocusRing = 3;
+    // light band inside a dark one of the same width.
+    static constexpr int FocusRing = 4;
     static constexpr Colour FocusRingLight = colour::White;
     static constexpr Colour FocusRingDark = colour::Black;
 

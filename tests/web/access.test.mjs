@@ -166,6 +166,27 @@ describe("the page for a keyboard and a screen reader", { timeout: 300000 }, () 
     await page.close();
   });
 
+  test("Space, Return and a screen reader's click each click a board button once", async () => {
+    const page = await chromium.browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.opened = 0;
+      window.open = () => { window.opened++; return null; };
+    });
+    await page.goto(server.url + "?seed=2");
+    await page.waitForFunction(() => document.body.dataset.state === "ready", { timeout: 30000 });
+    await walk(page, ["Tab", "Tab"]);
+    assert.equal(await focusedNow(page), "HP");
+    const opened = () => page.evaluate(() => window.opened);
+    await page.keyboard.press("Space");
+    await page.waitForFunction(() => window.opened >= 1);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => window.opened >= 2);
+    await page.evaluate(() => document.activeElement.click());  // what a reader's activation does
+    await new Promise((r) => setTimeout(r, 300));
+    assert.equal(await opened(), 3);
+    await page.close();
+  });
+
   test("the live region says the tour's reach and jackpot, never every spin, and the counter's figures on request", async () => {
     const page = await open(chromium.browser, server, `?draws=${tour}&speed=8`);
     const live = await page.$eval("#news", (n) => n.getAttribute("aria-live"));
