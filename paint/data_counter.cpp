@@ -114,6 +114,21 @@ void DataCounter::setLegible(bool on) {
     pending_ = true;
 }
 
+void DataCounter::setTouch(bool on) {
+    if (on == touch_) return;
+    touch_ = on;
+    pending_ = true;
+}
+
+std::optional<DataCounter::Hint> DataCounter::hintAt(int x, int y) {
+    const auto inside = [&](const Rect& r) {
+        return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+    };
+    if (inside(EarlierHintBox)) return Hint::Earlier;
+    if (inside(LaterHintBox)) return Hint::Later;
+    return std::nullopt;
+}
+
 bool DataCounter::due(Millis now) const {
     return pending_ && (!calm_ || now - paintedAt_ >= CalmGap);
 }
@@ -135,6 +150,7 @@ void DataCounter::paint(Canvas& canvas, const View& at, const Rect& area, Millis
     if (part == whole && due(now)) {
         drawn_ = day_;
         drawnLegible_ = legible_;
+        drawnTouch_ = touch_;
         pending_ = false;
         paintedAt_ = now;
     }
@@ -198,11 +214,26 @@ void DataCounter::paintFace(Canvas& canvas, const View& at) const {
           9, Place::Right);
     canvas.fill(at.rect({8, 36, Width - 16, 1}), RuleColour);
 
-    // Where the arrow keys lead, lit when they lead anywhere.
-    label(canvas, at, Small, EarlierHint, drawn_.earlier ? labelColour() : dimColour(), 10, 664,
-          Place::Left);
-    label(canvas, at, Small, LaterHint, drawn_.later ? labelColour() : dimColour(), Width - 10, 664,
-          Place::Right);
+    // Where the arrow keys lead, lit when they lead anywhere; on a touch screen two framed
+    // buttons to tap instead.
+    const Colour earlier = drawn_.earlier ? labelColour() : dimColour();
+    const Colour later = drawn_.later ? labelColour() : dimColour();
+    if (!drawnTouch_) {
+        label(canvas, at, Small, EarlierHint, earlier, 10, 664, Place::Left);
+        label(canvas, at, Small, LaterHint, later, Width - 10, 664, Place::Right);
+        return;
+    }
+    const auto hint = [&](const Rect& box, std::string_view words, Colour c) {
+        const Rect r = at.rect(box);
+        canvas.fill({r.x, r.y, r.w, u}, c);
+        canvas.fill({r.x, r.y + r.h - u, r.w, u}, c);
+        canvas.fill({r.x, r.y, u, r.h}, c);
+        canvas.fill({r.x + r.w - u, r.y, u, r.h}, c);
+        label(canvas, at, Small, words, c, box.x + box.w / 2, box.y + (box.h - 12) / 2,
+              Place::Centre);
+    };
+    hint(EarlierHintBox, EarlierTap, earlier);
+    hint(LaterHintBox, LaterTap, later);
 }
 
 void DataCounter::paintCounts(Canvas& canvas, const View& at) const {

@@ -62,6 +62,15 @@ class DataCounter {
     void setLegible(bool on);
     bool legible() const { return legible_; }
     void setCalm(bool on) { calm_ = on; }
+    // On a touch screen the day hints are buttons to tap, with words in place of the arrow
+    // keys' hints.
+    void setTouch(bool on);
+    bool touch() const { return touch_; }
+    enum class Hint { Earlier, Later };
+    static constexpr Rect EarlierHintBox{6, 657, Width / 2 - 10, 28};
+    static constexpr Rect LaterHintBox{Width / 2 + 4, 657, Width / 2 - 10, 28};
+    // The hint under a point in the counter's own pixels, if any.
+    static std::optional<Hint> hintAt(int x, int y);
 
     // Whether the counter should be painted at board time `now` (calm mode holds a change back
     // for a while), and when a change held back may be.
@@ -93,6 +102,8 @@ class DataCounter {
     bool legible_ = false;
     bool drawnLegible_ = false;
     bool calm_ = false;
+    bool touch_ = false;
+    bool drawnTouch_ = false;
     bool pending_ = true;
     Millis paintedAt_ = -CalmGap;
     double fontsAt_ = 0;  // the scale the slots' fonts were opened at, and in which mode
@@ -116,6 +127,8 @@ inline constexpr std::string_view RangeTo = "〜";       // between two numbers:
 inline constexpr std::string_view Starts = "スタート";  // after a number of spins
 inline constexpr std::string_view EarlierHint = "←前日";
 inline constexpr std::string_view LaterHint = "翌日→";
+inline constexpr std::string_view EarlierTap = "前日を見る";  // the hints on a touch screen
+inline constexpr std::string_view LaterTap = "翌日を見る";
 }  // namespace counter_text
 
 // What the counter shows, in words for a screen reader: the day, the spins since the last
@@ -131,6 +144,7 @@ inline constexpr std::array CounterTexts{counter_text::Data,        counter_text
                                          counter_text::Chain,       counter_text::History,
                                          counter_text::Slump,       counter_text::RangeTo,
                                          counter_text::Starts,      counter_text::EarlierHint,
-                                         counter_text::LaterHint};
+                                         counter_text::LaterHint,   counter_text::EarlierTap,
+                                         counter_text::LaterTap};
 
 }  // namespace forest::paint

@@ -190,6 +190,9 @@ const ForestCanvas = (() => {
     ctx = boardCtx = canvas.getContext("2d", { alpha: false });
     counterCanvas = document.getElementById("counter");
     counterCtx = counterCanvas.getContext("2d", { alpha: false });
+    faceUntilPainted();
+    // A touch screen's strip comes or goes (a tablet's keyboard docked): the room changes.
+    matchMedia("(pointer: coarse)").addEventListener("change", () => layout());
   }
 
   // --- Pictures: the first board's scenery before it, the rest after it.
@@ -206,27 +209,32 @@ const ForestCanvas = (() => {
       arrived(p.background);
     }));
 
-  // --- Layout: the board as large as fits the window, never larger than its own size,
-  // at the device's pixel ratio so that it is sharp.
+  // --- Layout: the style sheet places and sizes the board and the counter (index.html), as
+  // large as fit the window beside the strip's room, and the same from the first byte; here
+  // the canvases get as many device pixels as they take, so that they are sharp.
   // The data counter stands beside the board where that leaves both larger than below it
   // (a wide screen), below it otherwise (narrow or portrait); both at the board's scale.
   let laidOut = false, watchedRatio = 0;
+  const room = (name) => parseFloat(getComputedStyle(document.documentElement).getPropertyValue(name)) || 0;
   function layout() {
     const counterShown = page.counterShown();
     const BoardWidth = facts.board.width, BoardHeight = facts.board.height;
     const CounterWidth = facts.counter.width, CounterHeight = facts.counter.height;
     const dpr = window.devicePixelRatio || 1;
-    const W = window.innerWidth, H = window.innerHeight;
-    let fit = Math.min(1, W / BoardWidth, H / BoardHeight);
+    const W = window.innerWidth - room("--strip-w"), H = window.innerHeight - room("--strip-h");
     let below = false;
     if (counterShown) {
       const beside = Math.min(1, W / (BoardWidth + CounterWidth), H / BoardHeight);
       const under = Math.min(1, W / BoardWidth, H / (BoardHeight + CounterHeight));
       below = under > beside;
-      fit = Math.max(beside, under);
-      const cw = Math.round(CounterWidth * fit * dpr), ch = Math.round(CounterHeight * fit * dpr);
-      counterCanvas.style.width = `${CounterWidth * fit}px`;
-      counterCanvas.style.height = `${CounterHeight * fit}px`;
+    }
+    counterCanvas.hidden = !counterShown;
+    const stage = document.getElementById("stage");
+    stage.classList.toggle("below", counterShown && below);
+    stage.classList.toggle("beside", counterShown && !below);
+    if (counterShown) {
+      const r = counterCanvas.getBoundingClientRect();
+      const cw = Math.round(r.width * dpr), ch = Math.round(r.height * dpr);
       if (cw !== counterCanvas.width || ch !== counterCanvas.height) {
         counterCanvas.width = cw;
         counterCanvas.height = ch;
@@ -235,11 +243,8 @@ const ForestCanvas = (() => {
         page.repaintCounter();
       }
     }
-    counterCanvas.hidden = !counterShown;
-    document.getElementById("stage").classList.toggle("below", below);
-    canvas.style.width = `${BoardWidth * fit}px`;
-    canvas.style.height = `${BoardHeight * fit}px`;
-    const width = Math.round(BoardWidth * fit * dpr), height = Math.round(BoardHeight * fit * dpr);
+    const r = canvas.getBoundingClientRect();
+    const width = Math.round(r.width * dpr), height = Math.round(r.height * dpr);
     // A new size clears the canvas: it is painted again whole. The same size keeps it.
     if (!laidOut || width !== canvas.width || height !== canvas.height) {
       laidOut = true;
@@ -248,6 +253,7 @@ const ForestCanvas = (() => {
       scale = width / BoardWidth;
       boardCtx.setTransform(scale, 0, 0, height / BoardHeight, 0, 0);
       boardCtx.imageSmoothingQuality = "high";
+      faceUntilPainted();
       captions.clear();  // rendered for the old scale
       page.repaintBoard();
       page.repaintCounter();
@@ -258,6 +264,12 @@ const ForestCanvas = (() => {
       watchedRatio = dpr;
       matchMedia(`(resolution: ${dpr}dppx)`).addEventListener("change", layout, { once: true });
     }
+  }
+
+  // An opaque canvas starts black: the board's face colour until the board is painted on it.
+  function faceUntilPainted() {
+    boardCtx.fillStyle = facts.faceColour;
+    boardCtx.fillRect(0, 0, facts.board.width, facts.board.height);
   }
 
   // A board pixel under a pointer event.

@@ -17,6 +17,10 @@ class PageCounter {
     bool shown() const { return shown_; }
     void setLegible(bool on);
     void setCalm(bool on) { painter_.setCalm(on); }
+    void setTouch(bool on) {
+        painter_.setTouch(on);
+        full_ = true;
+    }
 
     // What the store holds at boot: today's sessions and every day with any.
     void load(const std::string& today, std::vector<records::Session> todays,

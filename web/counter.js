@@ -4,6 +4,7 @@
 // modes, ←/→/Home and the export. Loaded after the first board.
 const ForestCounter = (() => {
   let C = null, heldTimer = 0;
+  let size = null;  // the counter's own pixels
 
   function readBad(bad) {
     if (bad > 0) console.warn(`forest-spring: ${bad} stored sessions could not be read and are left out`);
@@ -12,6 +13,7 @@ const ForestCounter = (() => {
   // The module, the glyphs of the counter's words (which the board's fonts leave out) and the
   // day's records; `live` tells the session being played by then.
   async function load(M, facts, live) {
+    size = facts.counter;
     // Each face of the page's style sheet has its counter's cut beside it (make_site.sh), a
     // family of its own that only the counter's fonts name.
     const chars = [...new Set(facts.counterTexts.join(""))].filter((c) => c.codePointAt(0) > 0x7f);
@@ -34,6 +36,10 @@ const ForestCounter = (() => {
     readBad(module.ccall("forest_counter_load", "number", ["string", "string", "string"],
                          [today, todays.join("\n"), days.join("\n")]));
     C = module;
+    // On a touch screen its day hints are buttons, and say so.
+    const coarse = matchMedia("(pointer: coarse)");
+    C._forest_counter_touch(coarse.matches ? 1 : 0);
+    coarse.addEventListener("change", () => C._forest_counter_touch(coarse.matches ? 1 : 0));
     if (live()) liveLine(live());  // ... which may be of another day
     return C;
   }
@@ -48,6 +54,17 @@ const ForestCounter = (() => {
     ForestRecords.sessions(day).then((lines) => {
       readBad(C.ccall("forest_counter_day", "number", ["string", "string"], [day, lines.join("\n")]));
       repaint();
+    });
+  }
+
+  // A tap (or click) on a day hint does its action: act(name) is the page's.
+  function listen(canvas, act) {
+    canvas.addEventListener("click", (e) => {
+      const r = canvas.getBoundingClientRect();
+      const x = Math.floor((e.clientX - r.left) * size.width / r.width);
+      const y = Math.floor((e.clientY - r.top) * size.height / r.height);
+      const action = C.ccall("forest_counter_hint_at", "string", ["number", "number"], [x, y]);
+      if (action) act(action);
     });
   }
 
@@ -76,7 +93,7 @@ const ForestCounter = (() => {
   }
 
   return {
-    load, live: liveLine, key, exportRecords, paint,
+    load, live: liveLine, key, exportRecords, paint, listen,
     needsPaint: () => C._forest_counter_needs_paint(performance.now()) !== 0,
     show: (on) => C._forest_counter_show(on ? 1 : 0),
     modes: (legible, calm) => C._forest_counter_modes(legible, calm),

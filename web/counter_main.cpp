@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/actions.h"
 #include "records/export.h"
 #include "records/session_text.h"
 #include "web/counter.h"
@@ -100,6 +101,21 @@ EMSCRIPTEN_KEEPALIVE void forest_counter_show(int on) {
 EMSCRIPTEN_KEEPALIVE void forest_counter_modes(int legible, int calm) {
     counter.setLegible(legible != 0);
     counter.setCalm(calm != 0);
+}
+
+// On a touch screen its day hints are buttons.
+EMSCRIPTEN_KEEPALIVE void forest_counter_touch(int on) {
+    counter.setTouch(on != 0);
+}
+
+// The action of the day hint at (x, y) in the counter's own pixels, or empty.
+EMSCRIPTEN_KEEPALIVE const char* forest_counter_hint_at(int x, int y) {
+    using paint::DataCounter;
+    const auto hint = DataCounter::hintAt(x, y);
+    if (!hint) return "";
+    const auto a = *hint == DataCounter::Hint::Earlier ? controls::Action::EarlierDay
+                                                       : controls::Action::LaterDay;
+    return controls::spec(a).name.data();
 }
 
 // ← (0), → (1), Home (2): the earlier day the store must read now, or empty.

@@ -7,18 +7,23 @@ const ForestInput = (() => {
   const Mods = { ctrlKey: 1, altKey: 2, shiftKey: 4, metaKey: 8 };
 
   // page: { M, facts, canvas, boardPoint(e), reschedule(), requestPaint(), gesture(),
-  //         done(action, down, repeat) }
+  //         done(action, down, repeat), act(name), confirmEnd() }
   // Returns what the page calls after each change on the board: sync().
   function listen(page) {
     const { M, facts, canvas } = page;
     let overButton = false;
     const stops = tabStops(page);
+    // The enabled button under a touch: End touched asks once more before it ends the game,
+    // as a slip of the finger must not end a day. A mouse click on it ends at once.
+    let touchedOn = "";
+    const buttonAt = (x, y) => M.ccall("forest_button_at", "string", ["number", "number"], [x, y]);
     canvas.addEventListener("pointerdown", (e) => {
       if (e.button !== 0) return;
       canvas.focus();
       canvas.setPointerCapture(e.pointerId);
       page.gesture();
       const [x, y] = page.boardPoint(e);
+      touchedOn = e.pointerType === "touch" ? buttonAt(x, y) : "";
       M._forest_pointer(facts.pointer.down, performance.now(), x, y);
       page.reschedule();
       e.preventDefault();
@@ -36,6 +41,12 @@ const ForestInput = (() => {
     canvas.addEventListener("pointerup", (e) => {
       if (e.button !== 0) return;
       const [x, y] = page.boardPoint(e);
+      if (e.pointerType === "touch" && touchedOn === "end" && buttonAt(x, y) === "end") {
+        M._forest_pointer(facts.pointer.cancel, 0, 0, 0);
+        page.requestPaint();
+        page.confirmEnd();
+        return;
+      }
       M._forest_pointer(facts.pointer.up, performance.now(), x, y);
       page.reschedule();
     });
@@ -88,7 +99,7 @@ const ForestInput = (() => {
         page.requestPaint();
       });
       // A click with no key or pointer behind it: a screen reader's.
-      stop.addEventListener("click", () => act(page, b.action));
+      stop.addEventListener("click", () => page.act(b.action));
       canvas.appendChild(stop);
       return stop;
     });
@@ -110,15 +121,6 @@ const ForestInput = (() => {
     return { sync };
   }
 
-  // An action by its name, as a control of the page asks for it: pressed and let go.
-  function act(page, name) {
-    for (const down of [true, false]) {
-      const done = page.M.ccall("forest_action", "string", ["string", "number", "number"],
-                                [name, down ? 1 : 0, performance.now()]);
-      if (done) page.done(done, down, false);
-    }
-  }
-
   // A gamepad's button pressed or let go, by the name the bindings give it.
   function gamepad(page, name, down) {
     const action = page.M.ccall("forest_gamepad", "string", ["string", "number", "number"],
@@ -129,5 +131,5 @@ const ForestInput = (() => {
     page.done(action, down, false);
   }
 
-  return { listen, gamepad, act };
+  return { listen, gamepad };
 })();

@@ -383,6 +383,18 @@ EMSCRIPTEN_KEEPALIVE int forest_over_button(int x, int y) {
     return Buttons::at(x, y).has_value() ? 1 : 0;
 }
 
+// The action of the enabled board button at (x, y) in board pixels ("start", "end",
+// "home_page"), or empty: the page asks before a touch on End ends the game.
+EMSCRIPTEN_KEEPALIVE const char* forest_button_at(int x, int y) {
+    const auto g = Buttons::at(x, y);
+    if (!game || !g || !game->form().enabled(Ref{*g, 0})) return "";
+    using controls::Action;
+    const Action a = *g == Group::Start ? Action::Start
+                     : *g == Group::End ? Action::End
+                                        : Action::HomePage;
+    return controls::spec(a).name.data();
+}
+
 EMSCRIPTEN_KEEPALIVE int forest_started() {
     return game && game->started() ? 1 : 0;
 }

@@ -33,6 +33,11 @@ fact() { "$py" "$here/tools/facts.py" "$site/.facts.json" "$@"; }
 im=/usr/bin/convert  # ImageMagick's own: another convert earlier on PATH may be a stand-in
 board=$(fact board)
 picture_files=$(fact pictures)
+# The page lays the board out from its first byte: its style sheet gets the sizes and the
+# face colour in place of its marker.
+style=$(fact page-style)
+sed -i "s|/\* the game's facts \*/|$style|" "$site/index.html"
+grep -q -- "--board-width" "$site/index.html"
 cue_files=$(fact cues)
 read -r board_width board_height <<<"$board"
 for f in $picture_files; do

@@ -138,6 +138,16 @@ const ForestPage = (() => {
     if (own && down && !(repeat && Once.has(action))) own();
     ForestSettings.keep();
     reschedule();
+    window.dispatchEvent(new CustomEvent("forest-action", { detail: action }));  // strip.js
+  }
+  // An action of the page's own buttons (the strip, the counter's day hints): pressed and let
+  // go, as a key bound to it.
+  function act(name) {
+    for (const down of [1, 0]) {
+      const action = M.ccall("forest_action", "string", ["string", "number", "number"],
+                             [name, down, performance.now()]);
+      if (action) done(action, down === 1, false);
+    }
   }
   function browse(key) {
     if (counter) counter.key(key, requestPaint);
@@ -179,12 +189,15 @@ const ForestPage = (() => {
     counter = ForestCounter;
     counterModes();
     counter.show(counterShown);
+    counter.listen(document.getElementById("counter"), act);
     counter.repaintAll();
     requestPaint();
   }
 
   function listen() {
-    input = { M, facts, canvas, reschedule, requestPaint, done, boardPoint: ForestCanvas.boardPoint,
+    input = { M, facts, canvas, reschedule, requestPaint, done, act, boardPoint: ForestCanvas.boardPoint,
+              // End touched on the board asks once more (strip.js); not before its script is in.
+              confirmEnd: () => { if (typeof ForestStrip !== "undefined") ForestStrip.confirmEnd(); },
               // A game started from a gamepad may find the audio held back (no gesture):
               // the next key or touch lets it sound.
               gesture: () => { if (soundArmed && !M._forest_ended()) ForestSound.unlock(); } };
@@ -258,6 +271,9 @@ const ForestPage = (() => {
     // No one plays with a gamepad before the board is there.
     const gamepadsIn = loadScript("gamepad.js").then(() => ForestGamepads.listen(
       facts.gamepadButtons, (name, down) => ForestInput.gamepad(input, name, down)));
+    const stripIn = loadScript("strip.js").then(() => ForestStrip.setUp({
+      facts, act, counterShown: () => counterShown, modes: page.modes,
+      started: () => M._forest_started() === 1, ended: () => M._forest_ended() === 1 }));
     const counterIn = Promise.all([loadScript("records.js").then(openRecords), loadScript("counter.js"),
                                    loadScript("forest-counter.js")])
       .then(loadCounter)
@@ -271,7 +287,8 @@ const ForestPage = (() => {
     // The live region's words and the counter's text for a screen reader; the board's
     // buttons are tab stops from the first board on (input.js).
     const accessIn = loadScript("access.js");
-    Promise.allSettled([ForestSound.fetched, spritesIn, gamepadsIn, counterIn, accessIn, ...sceneries])
+    Promise.allSettled([ForestSound.fetched, spritesIn, gamepadsIn, stripIn, counterIn, accessIn,
+                        ...sceneries])
       .then(() => window.dispatchEvent(new Event("forest-loaded")));
   }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -26,6 +27,7 @@ class RecordingCanvas final : public Canvas {
         Rect r;
     };
     std::vector<Call> calls;
+    std::vector<std::string> captions;  // every text, in order
     Size area{ClientWidthPixels, ClientHeightPixels};
 
     Size size() const override { return area; }
@@ -45,8 +47,9 @@ class RecordingCanvas final : public Canvas {
         return 10 * static_cast<int>(caption.size());
     }
     int inkBelowBaseline(int, std::string_view, Colour) override { return 0; }
-    void text(int slot, std::string_view, Colour, int, int, const Rect& clip) override {
+    void text(int slot, std::string_view caption, Colour, int, int, const Rect& clip) override {
         calls.push_back({"text", slot, clip});
+        captions.emplace_back(caption);
     }
     void textHalo(int slot, std::string_view, Colour, int, Colour, int, int,
                   const Rect& clip) override {
@@ -253,6 +256,60 @@ TEST(CounterWords, SayEveryFigureTheCounterShows) {
     d.daysBack = 0;
     EXPECT_EQ(counterWords(d, true),
               "本日の大当り後スタート 37、総スタート 512、大当り 4回（確変 3、通常 1）。");
+}
+
+// The counter's day hints: the arrow keys' on a desktop, words in frames to tap on a touch
+// screen, where the taps land.
+TEST(CounterHints, ArrowsForKeysWordsWithoutArrowsForTouch) {
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch);
+        DataCounter counter;
+        counter.setTouch(touch);
+        CounterDay day = dayOf(5);
+        day.earlier = true;
+        counter.show(day);
+        RecordingCanvas canvas;
+        canvas.area = {DataCounter::Width, DataCounter::Height};
+        counter.paint(canvas, View{}, DataCounter::rect(View{}), 0);
+        const std::set<std::string> captions(canvas.captions.begin(), canvas.captions.end());
+        EXPECT_EQ(captions.count(std::string(counter_text::EarlierHint)), touch ? 0U : 1U);
+        EXPECT_EQ(captions.count(std::string(counter_text::LaterHint)), touch ? 0U : 1U);
+        EXPECT_EQ(captions.count(std::string(counter_text::EarlierTap)), touch ? 1U : 0U);
+        EXPECT_EQ(captions.count(std::string(counter_text::LaterTap)), touch ? 1U : 0U);
+        if (touch) {
+            for (const std::string& c : captions) {
+                EXPECT_EQ(c.find("←"), std::string::npos) << c;
+                EXPECT_EQ(c.find("→"), std::string::npos) << c;
+            }
+        }
+    }
+}
+
+TEST(CounterHints, ATapFindsTheHintUnderItAndNothingElse) {
+    using Hint = DataCounter::Hint;
+    const Rect e = DataCounter::EarlierHintBox, l = DataCounter::LaterHintBox;
+    const struct {
+        int x, y;
+        std::optional<Hint> hint;
+    } cases[] = {
+        {e.x + e.w / 2, e.y + e.h / 2, Hint::Earlier},
+        {e.x, e.y, Hint::Earlier},
+        {l.x + l.w - 1, l.y + l.h - 1, Hint::Later},
+        {DataCounter::Width / 2, e.y + e.h / 2, std::nullopt},  // between the two
+        {e.x + e.w / 2, e.y - 1, std::nullopt},
+        {DataCounter::SlumpBox.x + 4, DataCounter::SlumpBox.y + DataCounter::SlumpBox.h - 1,
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(DataCounter::hintAt(c.x, c.y), c.hint);
+    }
+    // Both lie wholly on the counter.
+    for (const Rect& r : {e, l}) {
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.w, DataCounter::Width);
+        EXPECT_LE(r.y + r.h, DataCounter::Height);
+    }
 }
 
 TEST(MergeDamage, OverlappingRectanglesBecomeOneAndEmptyOnesGo) {
