@@ -1,5 +1,8 @@
 #include "board/numeric_text.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace forest {
@@ -29,6 +32,39 @@ std::int64_t readNumber(std::string_view text) {
     if (negative) return acc;
     if (acc == lowest) return std::numeric_limits<std::int64_t>::max();
     return -acc;
+}
+
+bool parseDouble(std::string_view text, double& v) {
+    // The browser build's standard library has no floating-point from_chars yet: there the
+    // characters are checked here and strtod, correctly rounded too, converts them.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+#else
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && text[i] == '-') ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != text.size()) return false;
+    const std::string copy(text);
+    v = std::strtod(copy.c_str(), nullptr);
+    return std::isfinite(v);
+#endif
 }
 
 std::string writeNumber(std::int64_t value) {

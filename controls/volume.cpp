@@ -14,15 +14,15 @@ int quieter(int percent) {
     return (std::min(percent, 100) - 1) / Step * Step;
 }
 
-int mixerLevel(int percent, int maxLevel) {
+double gain(int percent) {
     if (percent <= 0) return 0;
     const double share = std::min(percent, 100) / 100.0;
-    return std::max(1, static_cast<int>(std::lround(share * share * maxLevel)));
+    return std::max(share * share, Quietest);
 }
 
-double gain(int percent) {
-    const double share = std::clamp(percent, 0, 100) / 100.0;
-    return share * share;
+int mixerLevel(int percent, int maxLevel) {
+    if (percent <= 0) return 0;
+    return std::max(1, static_cast<int>(std::lround(gain(percent) * maxLevel)));
 }
 
 }  // namespace forest::volume

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace forest {
 
@@ -11,8 +12,8 @@ namespace {
 constexpr Millis MostSkippedAtOnce = 10 * 60 * 1000;
 }  // namespace
 
-MachineClock::MachineClock(double realNow, std::ostream* stallLog)
-    : anchorReal_(realNow), stallLog_(stallLog) {}
+MachineClock::MachineClock(double realNow, StallLog stallLog)
+    : anchorReal_(realNow), stallLog_(std::move(stallLog)) {}
 
 int MachineClock::validSpeed(int speed) {
     int best = Speeds[0];
@@ -104,12 +105,14 @@ MachineClock::Advance MachineClock::advance(TimerEngine& engine, double realNow)
     if (due && target > *due && static_cast<double>(target - *due) / speed() > MaxCatchUpMs) {
         // Waited through: the firing that fell due first fires now, and the rest follow at
         // their own distance from it.
-        if (++stalls_ == 1 && stallLog_ != nullptr) {
-            *stallLog_ << "forest-spring: the game could not keep time for "
-                       << std::lround((realAt(target) - realAt(*due)) / 100.0) / 10.0
-                       << " s (the window held, or the computer asleep); the machine waited "
-                          "and plays on from where it stopped, the same run\n";
-            stallLog_->flush();
+        if (++stalls_ == 1 && stallLog_) {
+            // In tenths of a second; no stream here, the page's module carries none.
+            const long tenths = std::lround((realAt(target) - realAt(*due)) / 100.0);
+            std::string seconds = std::to_string(tenths / 10);
+            if (tenths % 10 != 0) seconds += "." + std::to_string(tenths % 10);
+            stallLog_("forest-spring: the game could not keep time for " + seconds +
+                      " s (the window held, or the computer asleep); the machine waited and "
+                      "plays on from where it stopped, the same run\n");
         }
         out.stalled = true;
         anchor(realNow, static_cast<double>(*due));

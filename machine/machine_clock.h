@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <ostream>
+#include <string>
 
 #include "board/timer_engine.h"
 
@@ -18,7 +19,7 @@ namespace forest {
 // A stall longer than MaxCatchUpMs of real time (the window dragged, the computer suspended)
 // is not caught up: the machine's clock waits through it, as if the game had been paused,
 // and goes on from where it stopped. No burst, nothing skipped, the same run; the first such
-// stall is said once on the given stream.
+// stall is said once, as a line handed to the given log.
 //
 // Skip plays the rest of a reach or jackpot round in one go, up to the start of the next
 // spin, and then the clock goes on from there at the player's speed.
@@ -31,8 +32,10 @@ class MachineClock {
     static constexpr int Speeds[] = {1, 2, 4, 8};
     static constexpr int FastForward = 8;
 
+    using StallLog = std::function<void(const std::string& line)>;
+
     // Machine time 0 is the real time `realNow`.
-    explicit MachineClock(double realNow, std::ostream* stallLog = nullptr);
+    explicit MachineClock(double realNow, StallLog stallLog = {});
 
     // The player's chosen speed (1, 2, 4 or 8; anything else is taken as the nearest below).
     int chosenSpeed() const { return chosen_; }
@@ -75,7 +78,7 @@ class MachineClock {
     bool held_ = false;
     bool skipping_ = false;
     std::uint64_t stalls_ = 0;
-    std::ostream* stallLog_;
+    StallLog stallLog_;
 };
 
 }  // namespace forest

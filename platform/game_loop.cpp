@@ -23,7 +23,7 @@ GameLoop::GameLoop(GameForm& form, GameWindow& window, Painter& painter, std::st
       homePage_(std::move(homePage)),
       origin_(SDL_GetPerformanceCounter()),
       ticksPerMs_(static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0),
-      clock_(0, &std::cerr) {
+      clock_(0, [](const std::string& line) { std::cerr << line << std::flush; }) {
     // Without it the game plays on with the keyboard and the mouse.
     padsOn_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }

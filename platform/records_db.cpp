@@ -149,16 +149,8 @@ RecordsDb::RecordsDb(const fs::path& path, const RecordsDbOptions& options)
         openReadOnly();
         return;
     }
-    const int flags = SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     try {
-        if (rc != SQLITE_OK) fail(rc);
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, busyTimeoutMs_);
-        // The first read of the file: a file of another kind fails here. A newer game's file
-        // is left exactly as it is.
-        const std::string version = pragmaText("PRAGMA user_version");
-        checkVersion(version.empty() ? 0 : std::stoi(version));
+        openFile(path.string(), SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0));
         // SQLite opens a file it may not write for reading alone, without a word: say so now,
         // not at the first jackpot.
         if (sqlite3_db_readonly(db_, "main") == 1) {
@@ -166,8 +158,7 @@ RecordsDb::RecordsDb(const fs::path& path, const RecordsDbOptions& options)
                                false, true);
         }
         if (pragmaText("PRAGMA journal_mode=WAL") != "wal") fail(SQLITE_CANTOPEN);
-        if (const std::string check = pragmaText("PRAGMA quick_check"); check != "ok")
-            fail(SQLITE_CORRUPT);
+        checkIntact();
         // A commit reaches the disk before the game goes on: a power loss costs the last
         // few seconds, never the file.
         exec("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON");
@@ -207,17 +198,11 @@ void RecordsDb::openReadOnly() {
     // then the file is read as it stands, which it does while no game can write it either.
     for (const char* parameters : {"mode=ro", "mode=ro&immutable=1"}) {
         close();
-        const int rc = sqlite3_open_v2(fileUri(path_, parameters).c_str(), &db_,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         try {
-            if (rc != SQLITE_OK) fail(rc);
-            sqlite3_extended_result_codes(db_, 1);
-            sqlite3_busy_timeout(db_, busyTimeoutMs_);
-            const std::string version = pragmaText("PRAGMA user_version");
-            checkVersion(version.empty() ? 0 : std::stoi(version));
-            if (const std::string check = pragmaText("PRAGMA quick_check"); check != "ok")
-                fail(SQLITE_CORRUPT);
-            if (version != std::to_string(schemaVersion())) {
+            const int version =
+                openFile(fileUri(path_, parameters), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+            checkIntact();
+            if (version != schemaVersion()) {
                 throw RecordsError(path_.string() +
                                        ": an older game made it, and it cannot be written to "
                                        "bring it up to date",
@@ -246,6 +231,23 @@ void RecordsDb::close() {
         s->reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+int RecordsDb::openFile(const std::string& name, int flags) {
+    if (const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr); rc != SQLITE_OK)
+        fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    // The first read of the file: a file of another kind fails here. A newer game's file is
+    // left exactly as it is.
+    const std::string text = pragmaText("PRAGMA user_version");
+    const int version = text.empty() ? 0 : std::stoi(text);
+    checkVersion(version);
+    return version;
+}
+
+void RecordsDb::checkIntact() {
+    if (pragmaText("PRAGMA quick_check") != "ok") fail(SQLITE_CORRUPT);
 }
 
 void RecordsDb::checkVersion(int version) {

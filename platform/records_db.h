@@ -78,6 +78,10 @@ class RecordsDb {
     [[noreturn]] void fail(int code);
     void exec(const char* sql);
     std::string pragmaText(const char* sql);
+    // Opens the file and reads its schema version, which this game must know; throws
+    // RecordsError. The caller closes on a throw.
+    int openFile(const std::string& name, int flags);
+    void checkIntact();
     void checkVersion(int version);
     void openReadOnly();
     void migrate();

@@ -1,14 +1,13 @@
 #include "web/facts.h"
 
-#include <cstdio>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "board/colour.h"
 #include "board/element_table.h"
 #include "board/services.h"
 #include "controls/actions.h"
-#include "machine/buttons.h"
 #include "paint/data_counter.h"
 #include "paint/picture_files.h"
 #include "web/controls.h"
@@ -18,25 +17,59 @@ namespace forest::web {
 
 namespace {
 
-// Every string here is a plain name: no character needs escaping.
-std::string quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    out += s;
-    out += '"';
-    return out;
-}
+// The JSON is appended a piece at a time, each piece by one small call: the module that
+// carries it stays small. A comma goes before every piece but the first of its object or array.
+class Json {
+  public:
+    std::string take() { return std::move(out_); }
+
+    // Every string here is a plain name: no character needs escaping.
+    Json& text(std::string_view s) {
+        comma();
+        out_ += '"';
+        out_ += s;
+        out_ += '"';
+        return *this;
+    }
+    Json& key(std::string_view name) {
+        text(name);
+        out_ += ':';
+        return *this;
+    }
+    Json& number(std::string_view name, long long v) {
+        key(name);
+        out_ += std::to_string(v);
+        return *this;
+    }
+    Json& text(std::string_view name, std::string_view v) { return key(name).text(v); }
+    Json& open(char bracket) {
+        comma();
+        out_ += bracket;
+        return *this;
+    }
+    Json& open(std::string_view name, char bracket) { return key(name).open(bracket); }
+    Json& close(char bracket) {
+        out_ += bracket;
+        return *this;
+    }
+
+  private:
+    void comma() {
+        if (!out_.empty() && out_.back() != '{' && out_.back() != '[' && out_.back() != ':')
+            out_ += ',';
+    }
+
+    std::string out_;
+};
 
 std::string css(Colour c) {
-    char out[8];
-    std::snprintf(out, sizeof out, "#%02x%02x%02x", colour::red(c), colour::green(c),
-                  colour::blue(c));
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out = "#";
+    for (const unsigned v : {colour::red(c), colour::green(c), colour::blue(c)}) {
+        out += Hex[v >> 4];
+        out += Hex[v & 15];
+    }
     return out;
-}
-
-int code(Buttons::Key k) {
-    return static_cast<int>(k);
 }
 
 int code(Pointer p) {
@@ -46,31 +79,34 @@ int code(Pointer p) {
 }  // namespace
 
 std::string factsJson() {
-    std::string j = "{\"board\":{\"width\":" + std::to_string(ClientWidthPixels) +
-                    ",\"height\":" + std::to_string(ClientHeightPixels) + "}";
-    j += ",\"counter\":{\"width\":" + std::to_string(paint::DataCounter::Width) +
-         ",\"height\":" + std::to_string(paint::DataCounter::Height) +
-         ",\"firstSlot\":" + std::to_string(paint::DataCounter::FirstSlot) + "}";
-    j += ",\"faceColour\":" + quoted(css(colour::Face));
-    j += ",\"pictures\":[";
+    Json j;
+    j.open('{');
+    j.open("board", '{')
+        .number("width", ClientWidthPixels)
+        .number("height", ClientHeightPixels)
+        .close('}');
+    j.open("counter", '{')
+        .number("width", paint::DataCounter::Width)
+        .number("height", paint::DataCounter::Height)
+        .number("firstSlot", paint::DataCounter::FirstSlot)
+        .close('}');
+    j.text("faceColour", css(colour::Face));
+    j.open("pictures", '[');
     const auto first = static_cast<int>(PictureId::Background0);
     for (const paint::PictureFile& p : paint::pictureFiles()) {
         const int id = static_cast<int>(p.id);
-        if (id != first) j += ",";
-        const int k = id - first;
-        j += "{\"id\":" + std::to_string(id) + ",\"file\":" + quoted(p.file) +
-             ",\"width\":" + std::to_string(p.width) + ",\"height\":" + std::to_string(p.height);
+        j.open('{')
+            .number("id", id)
+            .text("file", p.file)
+            .number("width", p.width)
+            .number("height", p.height);
         // Backgrounds are the scenery, by number; the rest sprites.
-        if (k < 10) j += ",\"background\":" + std::to_string(k);
-        j += "}";
+        if (id - first < 10) j.number("background", id - first);
+        j.close('}');
     }
-    j += "],\"cues\":[";
-    bool firstCue = true;
-    for (std::string_view cue : SoundCueNames) {
-        if (!firstCue) j += ",";
-        firstCue = false;
-        j += quoted(cue);
-    }
+    j.close(']').open("cues", '[');
+    for (std::string_view cue : SoundCueNames) j.text(cue);
+    j.close(']');
     // The faces the board's captions are set in, as the page asks the browser for them.
     std::set<std::string> fonts;
     for (const ElementSpec& e : ElementTable) {
@@ -78,57 +114,44 @@ std::string factsJson() {
         fonts.insert(std::string(e.font.italic ? "italic " : "") + (e.font.bold ? "700" : "400") +
                      " 16px \\\"" + std::string(webFamily(e.font.face)) + "\\\"");
     }
-    j += "],\"fonts\":[";
-    bool firstFont = true;
-    for (const std::string& f : fonts) {
-        if (!firstFont) j += ",";
-        firstFont = false;
-        j += quoted(f);
-    }
+    j.open("fonts", '[');
+    for (const std::string& f : fonts) j.text(f);
+    j.close(']');
     // The words the data counter sets: the page's fonts must carry them.
-    j += "],\"counterTexts\":[";
-    bool firstText = true;
-    for (std::string_view text : paint::CounterTexts) {
-        if (!firstText) j += ",";
-        firstText = false;
-        j += quoted(text);
-    }
+    j.open("counterTexts", '[');
+    for (std::string_view text : paint::CounterTexts) j.text(text);
+    j.close(']');
     // Every action with its default keys, and a gamepad's buttons by the standard mapping's
     // index, as key names (web/controls.h).
-    j += "],\"actions\":[";
+    j.open("actions", '[');
     for (const controls::ActionSpec& a : controls::ActionTable) {
-        if (a.action != controls::ActionTable[0].action) j += ",";
         const char* where = a.where == controls::Where::Both      ? "both"
                             : a.where == controls::Where::Desktop ? "desktop"
                                                                   : "page";
-        j += "{\"name\":" + quoted(a.name) + ",\"keys\":" + quoted(a.keys) +
-             ",\"where\":" + quoted(where) + "}";
+        j.open('{').text("name", a.name).text("keys", a.keys).text("where", where).close('}');
     }
     // The board's buttons in their tab order: the caption each is named by and the action
     // that clicks it (the page's tab stops for them).
-    j += "],\"buttons\":[";
-    for (std::size_t i = 0; i < Buttons::Order.size(); ++i) {
-        const Group g = Buttons::Order[i];
+    j.close(']').open("buttons", '[');
+    for (const Group g : Buttons::Order) {
         const controls::Action click = g == Group::Start ? controls::Action::Start
                                        : g == Group::End ? controls::Action::End
                                                          : controls::Action::HomePage;
-        if (i > 0) j += ",";
-        j += "{\"name\":" + quoted(GameForm::spec({g, 0}).caption) +
-             ",\"action\":" + quoted(controls::spec(click).name) + "}";
+        j.open('{')
+            .text("name", GameForm::spec({g, 0}).caption)
+            .text("action", controls::spec(click).name)
+            .close('}');
     }
-    j += "],\"gamepadButtons\":[";
-    for (std::size_t i = 0; i < std::size(GamepadButtons); ++i) {
-        if (i > 0) j += ",";
-        j += quoted(GamepadButtons[i]);
-    }
-    j += "],\"keys\":{\"Tab\":" + std::to_string(code(Buttons::Key::Tab)) +
-         ",\"Space\":" + std::to_string(code(Buttons::Key::Space)) +
-         ",\"Enter\":" + std::to_string(code(Buttons::Key::Enter)) + "}";
-    j += ",\"pointer\":{\"down\":" + std::to_string(code(Pointer::Down)) +
-         ",\"move\":" + std::to_string(code(Pointer::Move)) +
-         ",\"up\":" + std::to_string(code(Pointer::Up)) +
-         ",\"cancel\":" + std::to_string(code(Pointer::Cancel)) + "}}";
-    return j;
+    j.close(']').open("gamepadButtons", '[');
+    for (std::string_view button : GamepadButtons) j.text(button);
+    j.close(']');
+    j.open("pointer", '{')
+        .number("down", code(Pointer::Down))
+        .number("move", code(Pointer::Move))
+        .number("up", code(Pointer::Up))
+        .number("cancel", code(Pointer::Cancel))
+        .close('}');
+    return j.close('}').take();
 }
 
 }  // namespace forest::web

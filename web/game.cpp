@@ -24,7 +24,17 @@ Game::Game(std::unique_ptr<RandomSource> random, std::string homePage, double pa
 }
 
 double Game::advance(double pageNow) {
-    if (ended()) return -1;
+    double next = ended() ? -1 : runMachine(pageNow);
+    // The sign goes on the page's clock, not the machine's: one shown after End goes too.
+    painter_.signs().tick(static_cast<Millis>(pageNow - origin_));
+    if (const auto gone = painter_.signs().due()) {
+        const double at = origin_ + static_cast<double>(*gone);
+        next = next < 0 ? at : std::min(next, at);
+    }
+    return next;
+}
+
+double Game::runMachine(double pageNow) {
     // A skip plays its firings silently: only the next spin's cues are heard.
     sound_.quiet = clock_.skipping();
     const std::uint64_t fired = clock_.advance(form_.engine(), pageNow).firings;
@@ -41,9 +51,6 @@ double Game::advance(double pageNow) {
     const auto until = [&](double t) { next = next < 0 ? t : std::min(next, t); };
     if (const auto due = form_.engine().nextDue()) until(clock_.realAt(*due));
     if (const auto held = painter_.nextHeldChange()) until(clock_.realAt(*held));
-    // The sign goes on the page's clock, not the machine's.
-    painter_.signs().tick(static_cast<Millis>(pageNow - origin_));
-    if (const auto gone = painter_.signs().due()) until(origin_ + static_cast<double>(*gone));
     return next;
 }
 

@@ -30,7 +30,8 @@ class Game {
     // Runs the timers up to now on the machine's clock, every firing at its own time, as the
     // desktop does; a tab left in the background past the clock's bound waits, no burst.
     // Returns when the next timer is due on the page's clock (or a change that calm mode held
-    // back may be shown), or a negative number if nothing is.
+    // back may be shown, or the sign goes), or a negative number if nothing is. After End only
+    // the sign goes on.
     double advance(double pageNow);
 
     // The player's speed (1, 2, 4, 8), fast-forward while held, and skip. faster() and
@@ -107,6 +108,8 @@ class Game {
     void setCalm(bool on) { painter_.setCalm(on); }
 
   private:
+    // advance() for the machine, until End: when it next needs a call.
+    double runMachine(double pageNow);
     void click(Group button);
     void speedChanged();
 

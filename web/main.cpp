@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
+#include <string_view>
 
+#include "board/numeric_text.h"
 #include "board/random.h"
 #include "controls/actions.h"
 #include "controls/volume.h"
@@ -34,34 +34,22 @@ PageSink pageRecords;
 EM_JS(void, jsSessionChanged, (const char* text), { ForestPage.sessionChanged(UTF8ToString(text)); });
 // What a neighbour would say, for the page's live region (web/access.js, once it is in).
 EM_JS(void, jsNews, (const char* text), { if (typeof ForestAccess !== "undefined") ForestAccess.say(UTF8ToString(text)); });
+// A seed from the browser's entropy: std::random_device would bring printf along for its
+// error texts.
+EM_JS(double, jsRandom32, (), { return crypto.getRandomValues(new Uint32Array(1))[0]; });
 // clang-format on
 
-// The page sends the codes the facts give it (facts.cpp).
-Buttons::Key keyOf(int code) {
-    const auto k = static_cast<Buttons::Key>(code);
-    switch (k) {
-        case Buttons::Key::Tab:
-        case Buttons::Key::Space:
-        case Buttons::Key::Enter:
-            return k;
-        default:
-            return Buttons::Key::Other;
-    }
-}
-
-// "0.46,0.125,..." : the opening draws a test asks for; anything unreadable ends the list.
-ScriptedRandom parseDraws(const std::string& text) {
+// "0.46,0.125,..." : the opening draws a test asks for, each read as the desktop reads a
+// draws file; anything unreadable ends the list.
+ScriptedRandom parseDraws(std::string_view text) {
     ScriptedRandom out;
-    std::istringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        try {
-            const double v = std::stod(item);
-            if (!(v >= 0 && v < 1)) break;
-            out.push(v);
-        } catch (const std::exception&) {
-            break;
-        }
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        double v = 0;
+        if (!parseDouble(text.substr(0, comma), v) || !(v >= 0 && v < 1)) break;
+        out.push(v);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
     }
     return out;
 }
@@ -248,8 +236,8 @@ EMSCRIPTEN_KEEPALIVE void forest_new_game(double seed, const char* draws, double
         // The run the game and the simulator play for the same seed.
         s = streamSeed(static_cast<std::uint64_t>(seed));
     } else {
-        std::random_device device;
-        s = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+        s = (static_cast<std::uint64_t>(jsRandom32()) << 32) ^
+            static_cast<std::uint64_t>(jsRandom32());
     }
     std::unique_ptr<RandomSource> random;
     const std::string script = draws != nullptr ? draws : "";
@@ -360,15 +348,6 @@ EMSCRIPTEN_KEEPALIVE void forest_pointer(int type, double now, int x, int y) {
         default:
             game->pointerCancel();
             break;
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE void forest_key(int down, double now, int code, int shift, int repeat) {
-    if (!game) return;
-    if (down != 0) {
-        game->keyDown(now, keyOf(code), shift != 0, repeat != 0);
-    } else {
-        game->keyUp(now, keyOf(code));
     }
 }
 

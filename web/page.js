@@ -71,7 +71,6 @@ const ForestPage = (() => {
       window.dispatchEvent(new Event("forest-start"));  // app_shell.js keeps the screen on
     }
     if (M._forest_ended() && !board.classList.contains("ended")) {
-      schedule(-1);
       ForestSound.stopAll();
       if (ForestSound.ctx) ForestSound.ctx.suspend();
       board.classList.add("ended");

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <string>
 
 #include "records/session_text.h"
 
@@ -33,10 +33,14 @@ std::string localDay(records::UnixMillis t) {
         t - static_cast<std::int64_t>(jsOffsetMinutes(static_cast<double>(t))) * 60'000;
     const std::int64_t day = local >= 0 ? local / MsPerDay : (local - MsPerDay + 1) / MsPerDay;
     const year_month_day ymd{sys_days{days{day}}};
-    char out[16];
-    std::snprintf(out, sizeof out, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-    return out;
+    // By hand: printf's formatter would be the module's only use of it.
+    const auto twoDigits = [](unsigned v) {
+        return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
+    };
+    std::string year = std::to_string(static_cast<int>(ymd.year()));
+    if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+    return year + "-" + twoDigits(static_cast<unsigned>(ymd.month())) + "-" +
+           twoDigits(static_cast<unsigned>(ymd.day()));
 }
 
 void PageSink::sessionStarted(const records::Session& s) {

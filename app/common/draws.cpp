@@ -1,51 +1,12 @@
 #include "app/common/draws.h"
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
+#include "board/numeric_text.h"
+
 namespace forest {
-
-namespace {
-
-// A number as other programs write it: 0.25, 9.5546e-05. The browser build's standard library
-// has no floating-point from_chars yet: there the characters are checked here and strtod,
-// correctly rounded too, converts them.
-bool parseNumber(std::string_view text, double& v) {
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
-#else
-    std::size_t i = 0;
-    const auto digits = [&] {
-        const std::size_t from = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        return i - from;
-    };
-    if (i < text.size() && text[i] == '-') ++i;
-    std::size_t mantissa = digits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    if (i != text.size()) return false;
-    const std::string copy(text);
-    v = std::strtod(copy.c_str(), nullptr);
-    return std::isfinite(v);
-#endif
-}
-
-}  // namespace
 
 bool readDrawsOption(ArgumentReader& arg, DrawsOptions& o) {
     if (arg.name() == "--seed") {
@@ -75,7 +36,7 @@ std::vector<double> readDraws(std::istream& in, const std::string& name) {
             text.remove_prefix(1);
         const std::string where = name + ":" + std::to_string(n) + ": ";
         double v = 0;
-        if (text.empty() || !parseNumber(text, v)) {
+        if (text.empty() || !parseDouble(text, v)) {
             throw DrawsFileError(where + "'" + quoteSafely(text) + "' is not a number");
         }
         if (!(v >= 0 && v < 1)) {

@@ -31,5 +31,22 @@ TEST(VolumeSteps, EveryStepIsHeardAndOnlyZeroIsSilent) {
         EXPECT_GT(volume::mixerLevel(v, 128), volume::mixerLevel(v - volume::Step, 128)) << v;
 }
 
+// The page's mixer takes the gain itself: the quietest settings are as quiet as the desktop's
+// lowest level, not below hearing (1 % squared is -80 dB).
+TEST(VolumeSteps, TheGainIsHeardAsTheDesktopsLevel) {
+    struct Case {
+        int percent;
+        double gain;
+    };
+    for (const Case c : {Case{-5, 0}, Case{0, 0}, Case{1, 1.0 / 128}, Case{5, 1.0 / 128},
+                         Case{10, 0.01}, Case{50, 0.25}, Case{100, 1}, Case{150, 1}}) {
+        EXPECT_DOUBLE_EQ(volume::gain(c.percent), c.gain) << c.percent;
+    }
+    for (int v = 1; v <= 100; ++v) {
+        EXPECT_NEAR(volume::gain(v), volume::mixerLevel(v, 128) / 128.0, 0.5 / 128) << v;
+        EXPECT_GE(volume::gain(v), volume::gain(v - 1)) << v;
+    }
+}
+
 }  // namespace
 }  // namespace forest

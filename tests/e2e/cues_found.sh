@@ -7,14 +7,7 @@ audio=$E2E_WORK/audio.raw
 e2e_start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
 e2e_wait_board
 [ -z "$(ls -A "$E2E_WORK/run")" ] || e2e_fail "the run folder is not empty: $(ls "$E2E_WORK/run")"
-initial=$E2E_WORK/initial.png
-e2e_shot "$initial"
-until_ok 20 e2e_audio_at_least "$audio" 4 || e2e_fail "no audio captured"
-at_click=$(e2e_audio_bytes "$audio")
-e2e_click Start
-e2e_expect_play "$initial" 5
-until_ok 20 e2e_audio_heard "$audio" "$at_click" ||
-    e2e_fail "still silent 20 s after Start: $(cat "$E2E_WORK/game.err")"
+e2e_plays_with_sound "$audio"
 e2e_click End
 e2e_wait_exit 2 || e2e_fail "End did not close the game"
 # SDL's disk driver says what it is on stderr; the game itself says nothing.

@@ -352,10 +352,9 @@ e2e_no_zombies() {
 e2e_audio_at_least() { [ "$(e2e_audio_bytes "$1")" -ge "$2" ]; }
 e2e_audio_heard() { [ "$(e2e_audio_peak "$1" "$2")" != 0 ]; }
 
-# For a game whose audio goes to the disk file $1 and whose xdg-open stand-in writes to
-# $E2E_WORK/opened: Start makes the board move and the cues sound, and HP opens the address $2.
-e2e_plays_with_sound_and_opens() {
-    local audio=$1 want=$2 initial=$E2E_WORK/initial.png at_click
+# For a game whose audio goes to the disk file $1: Start makes the board move and the cues sound.
+e2e_plays_with_sound() {
+    local audio=$1 initial=$E2E_WORK/initial.png at_click
     e2e_shot "$initial"
     until_ok 20 e2e_audio_at_least "$audio" 4 || e2e_fail "no audio captured"
     at_click=$(e2e_audio_bytes "$audio")
@@ -364,6 +363,13 @@ e2e_plays_with_sound_and_opens() {
     until_ok 20 e2e_audio_heard "$audio" "$at_click" ||
         e2e_fail "still silent 20 s after Start: the cues were not found"
     e2e_log "cues heard (peak $(e2e_audio_peak "$audio" "$at_click"))"
+}
+
+# The same, and HP opens the address $2 through the xdg-open stand-in that writes to
+# $E2E_WORK/opened.
+e2e_plays_with_sound_and_opens() {
+    local audio=$1 want=$2
+    e2e_plays_with_sound "$audio"
     e2e_click HP
     # shellcheck disable=SC2317  # called through until_ok
     opened() { [ -s "$E2E_WORK/opened" ]; }

@@ -69,7 +69,9 @@ WindowRun playWindow(RandomSource& random, const Window& w, Millis machineMs,
     watcher.attach(form);
     form.engine().setSleepIdlePolls(true);
     double real = 1234.5;
-    MachineClock clock(real, stalls);
+    MachineClock clock(real, [stalls](const std::string& line) {
+        if (stalls != nullptr) *stalls << line;
+    });
     clock.setSpeed(w.speed, real);
     real += 2345.6;
     clock.advance(form.engine(), real);

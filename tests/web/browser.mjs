@@ -20,3 +20,21 @@ export async function launch({ scale = 1, width = 1024, height = 768 } = {}) {
   };
   return { browser, close };
 }
+
+// A new page of `target` (a browser or a browser context) at `url`, once the page says it is
+// ready (the first board is up). `setup(page)` runs before it loads, to script the page
+// (evaluateOnNewDocument, a viewport). The page comes back with page.errors, the page's
+// uncaught errors, and page.warnings, the game's own console warnings ("forest-spring: ...").
+export async function openPage(target, url, setup = null) {
+  const page = await target.newPage();
+  page.errors = [];
+  page.warnings = [];
+  page.on("pageerror", (e) => page.errors.push(e.message));
+  page.on("console", (m) => {
+    if (["warn", "warning"].includes(m.type()) && m.text().startsWith("forest-spring")) page.warnings.push(m.text());
+  });
+  if (setup) await setup(page);
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.dataset.state === "ready", { timeout: 30000 });
+  return page;
+}

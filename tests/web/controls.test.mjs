@@ -4,7 +4,7 @@
 //   SITE=build-web/site node --test controls.test.mjs
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { launch } from "./browser.mjs";
+import { launch, openPage } from "./browser.mjs";
 import { serve } from "./server.mjs";
 
 const site = process.env.SITE;
@@ -12,14 +12,8 @@ const Key = "forest-spring/settings.ini";
 
 // The page with `stored` as its settings text; gamepad: a scripted pad in the standard mapping
 // that the page finds at load (window.testPad; press a button by setting its `pressed`).
-async function open(browser, server, { stored = "", gamepad = false, query = "" } = {}) {
-  const page = await browser.newPage();
-  const errors = [], warnings = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.on("console", (m) => {
-    if (["warn", "warning"].includes(m.type()) && m.text().startsWith("forest-spring")) warnings.push(m.text());
-  });
-  await page.evaluateOnNewDocument((key, text, pad) => {
+const open = (browser, server, { stored = "", gamepad = false, query = "" } = {}) =>
+  openPage(browser, server.url + "?seed=2" + query, (page) => page.evaluateOnNewDocument((key, text, pad) => {
     if (sessionStorage.getItem("stored") === null) {  // once: a reload keeps what the page kept
       sessionStorage.setItem("stored", "1");
       localStorage.clear();
@@ -32,13 +26,7 @@ async function open(browser, server, { stored = "", gamepad = false, query = "" 
       };
       navigator.getGamepads = () => [window.testPad, null, null, null];
     }
-  }, Key, stored, gamepad);
-  await page.goto(server.url + "?seed=2" + query);
-  await page.waitForFunction(() => document.body.dataset.state === "ready", { timeout: 30000 });
-  page.errors = errors;
-  page.warnings = warnings;
-  return page;
-}
+  }, Key, stored, gamepad));
 
 const settings = (page) => page.evaluate(() => ({
   mute: ForestSettings.on("mute"), volume: ForestSettings.get("volume"), level: ForestPage.sound.level(),
@@ -52,24 +40,23 @@ const signShown = (page) => page.evaluate(() => {
   const [, x, y, w, h, ...text] = line.split(" ");
   return { x: +x, y: +y, w: +w, h: +h, text: text.join(" ") };
 });
-// The board as the page's own frames left it (device ratio 1), kept to compare with later.
+// The board as the page's own frames left it (device ratio 1), kept to compare with later:
+// window.changedSinceKept(r) then counts the pixels in r that differ from it.
 const keepBoard = (page) => page.evaluate(() => {
   const c = document.getElementById("canvas");
-  window.keptBoard = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-});
-// How many of the pixels in r differ from the board kept.
-const changedSinceKept = (page, r) => page.evaluate(({ x, y, w, h }) => {
-  const c = document.getElementById("canvas");
-  const now = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-  let n = 0;
-  for (let j = y; j < y + h; j++) {
-    for (let i = x; i < x + w; i++) {
-      const at = (j * c.width + i) * 4;
-      if (now[at] !== keptBoard[at] || now[at + 1] !== keptBoard[at + 1] || now[at + 2] !== keptBoard[at + 2]) n++;
+  const kept = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  window.changedSinceKept = ({ x, y, w, h }) => {
+    const now = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let j = y; j < y + h; j++) {
+      for (let i = x; i < x + w; i++) {
+        const at = (j * c.width + i) * 4;
+        if (now[at] !== kept[at] || now[at + 1] !== kept[at + 1] || now[at + 2] !== kept[at + 2]) n++;
+      }
     }
-  }
-  return n;
-}, r);
+    return n;
+  };
+});
 const frames = (page, n) => page.evaluate((k) => new Promise((resolve) => {
   const next = () => (k-- > 0 ? requestAnimationFrame(next) : resolve());
   next();
@@ -181,20 +168,36 @@ describe("the player's controls in the page", { timeout: 240000 }, () => {
     await page.close();
   });
 
-  test("M before Start shows a sign on the board, gone again after three seconds", async () => {
+  test("M before Start shows a sign on the board, gone again after two seconds", async () => {
     const page = await open(chromium.browser, server);
     await frames(page, 2);
     assert.equal(await signShown(page), null);
     await keepBoard(page);
     await page.keyboard.press("m");
+    const shownAt = Date.now();
+    // Listed once painted, with the page's next frames, whenever they come on a busy machine.
+    await page.waitForFunction(() => ForestPage.boardState().includes("\nsign "), { timeout: 5000 });
     const sign = await signShown(page);
     assert.equal(sign?.text, "Sound off");
-    await frames(page, 2);
-    assert.ok(await changedSinceKept(page, sign) > 20, "the sign is painted");
-    // Nothing is pressed again: the page wakes by itself to take the sign away.
-    await new Promise((r) => setTimeout(r, 3000));
-    assert.equal(await signShown(page), null);
-    assert.equal(await changedSinceKept(page, sign), 0, "the board as it was before the sign");
+    await page.waitForFunction((r) => window.changedSinceKept(r) > 20, { timeout: 5000 }, sign);
+    // Nothing is pressed again: the page wakes by itself to take the sign away, and paints
+    // the board as it was before the sign.
+    await page.waitForFunction((r) => !ForestPage.boardState().includes("\nsign ") &&
+                                      window.changedSinceKept(r) === 0, { timeout: 10000 }, sign);
+    assert.ok(Date.now() - shownAt > 1500, `gone after ${Date.now() - shownAt} ms`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("a sign shown as End is clicked goes all the same", async () => {
+    const page = await open(chromium.browser, server);
+    const listed = () => page.evaluate(() => ForestPage.boardState().includes("\nsign "));
+    await page.keyboard.press("m");
+    await page.waitForFunction(() => ForestPage.boardState().includes("\nsign "), { timeout: 5000 });
+    await page.mouse.click(652 + 22 + 158, 196 + 12 + 40);  // End; the board at (158, 40)
+    await page.waitForFunction(() => document.body.dataset.state === "ended", { timeout: 5000 });
+    assert.equal(await listed(), true, "still shown just after End");
+    await page.waitForFunction(() => !ForestPage.boardState().includes("\nsign "), { timeout: 10000 });
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { launch } from "./browser.mjs";
+import { launch, openPage } from "./browser.mjs";
 import { serve } from "./server.mjs";
 
 const site = process.env.SITE;
@@ -75,17 +75,7 @@ function parseState(state) {
   });
 }
 
-async function open(browser, server, query = "") {
-  const page = await browser.newPage();
-  const errors = [], warnings = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.on("console", (m) => { if (["warn", "warning"].includes(m.type())) warnings.push(m.text()); });
-  await page.goto(server.url + query);
-  await page.waitForFunction(() => document.body.dataset.state === "ready", { timeout: 30000 });
-  page.errors = errors;
-  page.warnings = warnings;
-  return page;
-}
+const open = (browser, server, query = "") => openPage(browser, server.url + query);
 
 async function clickButton(page, name) {
   const b = Button[name];
