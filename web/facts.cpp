@@ -6,8 +6,10 @@
 
 #include "board/colour.h"
 #include "board/element_table.h"
+#include "board/game_form.h"
 #include "board/services.h"
 #include "controls/actions.h"
+#include "machine/buttons.h"
 #include "paint/data_counter.h"
 #include "paint/picture_files.h"
 #include "web/controls.h"
