@@ -41,6 +41,7 @@ enum class Action {
     Slower,
     FastForward,
     Skip,
+    SpeakCounter,
 };
 
 // Which window has the action; the other reads its bindings and does nothing.
@@ -118,6 +119,9 @@ inline constexpr std::array ActionTable{
                When::Always, "the machine's time at 8x while held"},
     ActionSpec{Action::Skip, "skip", "s, Gamepad LeftTrigger", Where::Both, When::Always,
                "plays the rest of a reach or a jackpot round at once, to the next spin"},
+    ActionSpec{Action::SpeakCounter, "speak_counter", "r", Where::Page, When::Always,
+               "says the data counter's figures aloud: spins since the last jackpot, today's "
+               "spins and jackpots"},
 };
 inline constexpr std::size_t ActionCount = ActionTable.size();
 

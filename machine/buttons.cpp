@@ -32,7 +32,7 @@ std::optional<Group> Buttons::at(int x, int y) {
 
 Buttons::Look Buttons::look(Group button) const {
     Look l;
-    l.focused = Order[focus_] == button;
+    l.focused = focusShown_ && Order[focus_] == button;
     l.pressed = (pointerDown_ == button && pointerInside_) || keyDown_ == button;
     return l;
 }
@@ -53,6 +53,24 @@ void Buttons::follow(const GameForm& form) {
     if (form.enabled(refOf(Order[focus_]))) return;
     keyDown_.reset();
     moveFocus(form, 1);
+}
+
+bool Buttons::stepFocus(const GameForm& form, int step) {
+    for (auto i = static_cast<int>(focus_) + step; i >= 0 && i < static_cast<int>(Order.size());
+         i += step) {
+        if (form.enabled(refOf(Order[static_cast<std::size_t>(i)]))) {
+            focus_ = static_cast<std::size_t>(i);
+            keyDown_.reset();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Buttons::focusOn(const GameForm& form, Group button) {
+    if (!form.enabled(refOf(button)) || Order[focus_] == button) return;
+    focus_ = position(button);
+    keyDown_.reset();
 }
 
 std::optional<Group> Buttons::pointerDown(const GameForm& form, int x, int y) {

@@ -45,6 +45,18 @@ class Buttons {
     // Moves the focus off a button that has been disabled (as Start is by its own click).
     void follow(const GameForm& form);
 
+    // The page's way through its tab stops: the focus moves to the next (step 1) or previous
+    // (-1) enabled button without going round; false at the last one that way, where the
+    // browser takes the focus on to the page's other controls.
+    bool stepFocus(const GameForm& form, int step);
+    // The focus put on a button from outside (the page's tab stop for it got the focus); a
+    // disabled button keeps it where it is.
+    void focusOn(const GameForm& form, Group button);
+    Group focused() const { return Order[focus_]; }
+    // Whether the focus is drawn: not while the page's focus is elsewhere (the desktop's
+    // window always shows it).
+    void showFocus(bool on) { focusShown_ = on; }
+
   private:
     static std::size_t position(Group g);
     void moveFocus(const GameForm& form, int step);
@@ -53,6 +65,7 @@ class Buttons {
     std::optional<Group> pointerDown_;
     bool pointerInside_ = false;
     std::optional<Group> keyDown_;  // the space bar holds this button down
+    bool focusShown_ = true;
 };
 
 }  // namespace forest

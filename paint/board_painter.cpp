@@ -116,8 +116,10 @@ bool BoardPainter::haloed(int slot) const {
 }
 
 Rect BoardPainter::reach(const Look& look) const {
-    if (!look.halo) return look.rect;
-    const int r = view_.line();
+    int r = 0;
+    if (look.halo) r = view_.line();
+    if (look.button.focused) r = FocusRing * view_.line();
+    if (r == 0) return look.rect;
     return {look.rect.x - r, look.rect.y - r, look.rect.w + 2 * r, look.rect.h + 2 * r};
 }
 
@@ -375,7 +377,13 @@ void BoardPainter::paintButton(Canvas& canvas, int slot, const Look& look) {
         canvas.text(slot, look.caption, colour::ButtonHighlight, x + u, baseline + u, inner);
         canvas.text(slot, look.caption, colour::ButtonShadow, x, baseline, inner);
     }
-    if (look.button.focused) dottedFrame(canvas, inset(r, 4 * u), colour::ButtonFrame, u);
+    if (look.button.focused) {
+        dottedFrame(canvas, inset(r, 4 * u), colour::ButtonFrame, u);
+        // Around the button a light band inside a dark one, both two pixels wide, then the
+        // button's own dark frame: on any photograph one or the other stands out.
+        frame(canvas, inset(r, -FocusRing * u), FocusRingDark, FocusRing * u);
+        frame(canvas, inset(r, -FocusRing / 2 * u), FocusRingLight, FocusRing / 2 * u);
+    }
 }
 
 }  // namespace forest::paint

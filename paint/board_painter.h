@@ -39,6 +39,11 @@ class BoardPainter {
     // Calm mode lets an element change its colours or visibility at most once in this many
     // ms: never more than three times in any one second.
     static constexpr Millis CalmGap = 334;
+    // The keyboard focus: a ring this many board pixels wide around the focused button, a
+    // light band inside a dark one of the same width.
+    static constexpr int FocusRing = 4;
+    static constexpr Colour FocusRingLight = colour::White;
+    static constexpr Colour FocusRingDark = colour::Black;
 
     BoardPainter();
 

@@ -348,4 +348,42 @@ void DataCounter::paintSlump(Canvas& canvas, const View& at) const {
           640, Place::Left);
 }
 
+std::string counterWords(const CounterDay& day, bool brief) {
+    using namespace counter_text;
+    const records::DaySummary& s = day.summary;
+    const auto n = [](std::int64_t v) { return std::to_string(v); };
+    const std::string when =
+        day.daysBack == 0 ? std::string(Today) : n(day.daysBack) + std::string(DaysAgo);
+    const std::string jackpots = std::string(Jackpots) + " " +
+                                 n(s.kakuhenJackpots + s.normalJackpots) + "回（" +
+                                 std::string(Kakuhen) + " " + n(s.kakuhenJackpots) + "、" +
+                                 std::string(Normal) + " " + n(s.normalJackpots) + "）";
+    std::string w = brief ? "" : std::string(Data) + " ";
+    w += when + (brief ? "の" : " " + s.day + "。");
+    w += std::string(SinceLastJackpot) + " " + n(s.spinsSinceLastJackpot) + "、";
+    w += std::string(TotalStarts) + " " + n(s.spins) + "、" + jackpots + "。";
+    if (brief) return w;
+    if (!s.lastJackpots.empty()) {
+        w += std::string(History) + "：";
+        for (std::size_t i = 0; i < s.lastJackpots.size(); ++i) {
+            const records::JackpotLine& l = s.lastJackpots[i];
+            if (i > 0) w += "、";
+            w += n(l.spinsTook) + std::string(Starts) + " " +
+                 std::string(l.kakuhenAfter ? Kakuhen : Normal);
+            if (l.chain > 1) w += " " + n(l.chain) + std::string(Chain);
+        }
+        w += "。";
+    }
+    if (s.slump.size() > 1) {
+        std::int64_t high = 0, low = 0;
+        for (const records::SlumpPoint& p : s.slump) {
+            high = std::max(high, p.points);
+            low = std::min(low, p.points);
+        }
+        w += std::string(Slump) + "：" + n(s.slump.back().points) + "（最高 " + n(high) +
+             "、最低 " + n(low) + "）。";
+    }
+    return w;
+}
+
 }  // namespace forest::paint

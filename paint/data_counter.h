@@ -131,6 +131,11 @@ inline constexpr std::string_view EarlierTap = "前日を見る";  // the hints 
 inline constexpr std::string_view LaterTap = "翌日を見る";
 }  // namespace counter_text
 
+// What the counter shows, in words for a screen reader: the day, the spins since the last
+// jackpot, the day's spins and jackpots, the last jackpots and the slump's last, highest and
+// lowest points. brief: the figures alone, as the player asks for them.
+std::string counterWords(const CounterDay& day, bool brief);
+
 // Every text the counter sets besides numbers and dates: the page's fonts must hold them.
 inline constexpr std::array CounterTexts{counter_text::Data,        counter_text::Today,
                                          counter_text::DaysAgo,     counter_text::SinceLastJackpot,

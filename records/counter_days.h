@@ -50,6 +50,8 @@ class CounterDays {
     const std::string& today() const { return browser_.today(); }
     const DayBrowser& browser() const { return browser_; }
     CounterDay day();
+    // Today's, whichever day is shown.
+    const DaySummary& todaySummary() { return today_.summary(); }
 
   private:
     bool moved(bool changed);

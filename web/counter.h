@@ -36,6 +36,8 @@ class PageCounter {
     // moved on since.
     void earlierDay(const std::string& day, const std::vector<records::Session>& sessions);
     const paint::CounterDay& day() const { return painter_.day(); }
+    // Today's figures, whichever day is shown.
+    paint::CounterDay today() { return {days_.todaySummary(), 0, false, false}; }
 
     // In the page's clock (ms): calm mode counts in it.
     bool needsPaint(double now) const;

@@ -85,13 +85,14 @@ const ForestCounter = (() => {
   }
 
   // Paints what changed; a change calm mode held back is painted when it may be, by
-  // requestPaint() then.
+  // requestPaint() then. Whether anything was painted.
   function paint(requestPaint) {
-    C._forest_counter_paint(performance.now());
+    const painted = C._forest_counter_paint(performance.now()) === 1;
     if (heldTimer) clearTimeout(heldTimer);
     const held = C._forest_counter_next_held();
     heldTimer = held >= 0 ? setTimeout(() => { heldTimer = 0; requestPaint(); },
                                        Math.max(0, held - performance.now())) : 0;
+    return painted;
   }
 
   return {
@@ -100,6 +101,8 @@ const ForestCounter = (() => {
     show: (on) => C._forest_counter_show(on ? 1 : 0),
     modes: (legible, calm) => C._forest_counter_modes(legible, calm),
     repaintAll: () => C._forest_counter_repaint_all(),
+    // The day shown in words, or today's figures alone (brief).
+    words: (brief) => C.ccall("forest_counter_words", "string", ["number"], [brief ? 1 : 0]),
     // The day it shows, as the tests read it.
     state: () => JSON.parse(C.UTF8ToString(C._forest_counter_state())),
   };

@@ -160,6 +160,13 @@ EMSCRIPTEN_KEEPALIVE const char* forest_counter_state() {
     return answer.c_str();
 }
 
+// The day shown in words (paint/data_counter.h), or today's figures alone (brief 1).
+EMSCRIPTEN_KEEPALIVE const char* forest_counter_words(int brief) {
+    answer = brief != 0 ? paint::counterWords(counter.today(), true)
+                        : paint::counterWords(counter.day(), false);
+    return answer.c_str();
+}
+
 // Every stored session, one a line, as the desktop's --export-records FILE.json writes them.
 // Lines that are no session are left out.
 EMSCRIPTEN_KEEPALIVE const char* forest_records_export(const char* sessions) {

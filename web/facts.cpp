@@ -6,8 +6,10 @@
 
 #include "board/colour.h"
 #include "board/element_table.h"
+#include "board/game_form.h"
 #include "board/services.h"
 #include "controls/actions.h"
+#include "machine/buttons.h"
 #include "paint/data_counter.h"
 #include "paint/picture_files.h"
 #include "web/controls.h"
@@ -129,6 +131,18 @@ std::string factsJson() {
                             : a.where == controls::Where::Desktop ? "desktop"
                                                                   : "page";
         j.open('{').text("name", a.name).text("keys", a.keys).text("where", where).close('}');
+    }
+    // The board's buttons in their tab order: the caption each is named by and the action
+    // that clicks it (the page's tab stops for them).
+    j.close(']').open("buttons", '[');
+    for (const Group g : Buttons::Order) {
+        const controls::Action click = g == Group::Start ? controls::Action::Start
+                                       : g == Group::End ? controls::Action::End
+                                                         : controls::Action::HomePage;
+        j.open('{')
+            .text("name", GameForm::spec({g, 0}).caption)
+            .text("action", controls::spec(click).name)
+            .close('}');
     }
     j.close(']').open("gamepadButtons", '[');
     for (std::string_view button : GamepadButtons) j.text(button);

@@ -19,6 +19,7 @@ Game::Game(std::unique_ptr<RandomSource> random, std::string homePage, double pa
       clock_(pageNow) {
     form_.engine().setSleepIdlePolls(true);
     watcher_.attach(form_);
+    news_.attach(form_);
     if (changed) recorder_.onChange([this, changed] { changed(recorder_.session()); });
 }
 

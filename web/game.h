@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "board/game_form.h"
 #include "machine/buttons.h"
 #include "machine/machine_clock.h"
 #include "paint/board_painter.h"
 #include "records/game_observer.h"
+#include "records/news.h"
 #include "web/canvas.h"
 #include "web/services.h"
 
@@ -71,6 +73,21 @@ class Game {
         buttons_.blur();
         buttonsChanged_ = true;
     }
+    // The page's tab stops for the buttons (machine/buttons.h): a step that stays on the
+    // board, the focus put on a button, and whether it is drawn.
+    bool stepFocus(int step) {
+        buttonsChanged_ = true;
+        return buttons_.stepFocus(form_, step);
+    }
+    void focusOn(Group button) {
+        buttons_.focusOn(form_, button);
+        buttonsChanged_ = true;
+    }
+    void showFocus(bool on) {
+        buttons_.showFocus(on);
+        buttonsChanged_ = true;
+    }
+    const Buttons& buttons() const { return buttons_; }
 
     // A short sign on the board for about two seconds from now (paint/signs.h).
     void sign(std::string_view text, double pageNow) {
@@ -84,6 +101,8 @@ class Game {
     bool ended() const { return form_.closeRequested(); }
     const GameForm& form() const { return form_; }
     const paint::BoardPainter& painter() const { return painter_; }
+    // What a neighbour would have said since the last call (records/news.h).
+    std::vector<std::string> takeNews() { return news_.take(); }
     // The view modes: a new game keeps them.
     void setLegible(bool on) { painter_.setLegible(on); }
     void setCalm(bool on) { painter_.setCalm(on); }
@@ -99,7 +118,8 @@ class Game {
     WebShell shell_;
     std::string homePage_;
     records::Recorder recorder_;
-    records::GameObserver watcher_{recorder_, nullptr};
+    records::News news_;
+    records::GameObserver watcher_{recorder_, &news_};
     GameForm form_;
     Buttons buttons_;
     paint::BoardPainter painter_;

@@ -7,10 +7,12 @@ const ForestInput = (() => {
   const Mods = { ctrlKey: 1, altKey: 2, shiftKey: 4, metaKey: 8 };
 
   // page: { M, facts, canvas, boardPoint(e), reschedule(), requestPaint(), gesture(),
-  //         done(action, down, repeat), confirmEnd() }
+  //         done(action, down, repeat), act(name), confirmEnd() }
+  // Returns what the page calls after each change on the board: sync().
   function listen(page) {
     const { M, facts, canvas } = page;
     let overButton = false;
+    const stops = tabStops(page);
     // The enabled button under a touch: End touched asks once more before it ends the game,
     // as a slip of the finger must not end a day. A mouse click on it ends at once.
     let touchedOn = "";
@@ -69,17 +71,64 @@ const ForestInput = (() => {
       key(e, true);
     });
     canvas.addEventListener("keyup", (e) => key(e, false));
-    canvas.addEventListener("blur", () => {
+    // The keyboard went elsewhere on the page or out of it: a held button is let go and the
+    // drawn focus goes until it comes back.
+    canvas.addEventListener("focusout", (e) => {
+      if (e.relatedTarget && canvas.contains(e.relatedTarget)) return;
       M._forest_blur();
+      M._forest_focus_button(-1);
       page.requestPaint();
     });
+    return { sync: stops.sync };
+  }
+
+  // The board's buttons as the page's own tab stops: real buttons as the canvas's fallback
+  // content, in the board's tab order, so that Tab and Shift+Tab come into the board and
+  // leave it like any control of the page and a screen reader finds them by name and state.
+  // The module keeps the focus drawn on the board where the page's focus is: a step inside
+  // the board is its answer to the key, and at the last button that way it answers nothing,
+  // so the browser moves on.
+  function tabStops(page) {
+    const { M, facts, canvas } = page;
+    const stops = facts.buttons.map((b, i) => {
+      const stop = document.createElement("button");
+      stop.type = "button";
+      stop.textContent = b.name;
+      stop.addEventListener("focus", () => {
+        M._forest_focus_button(i);
+        page.requestPaint();
+      });
+      // A click with no key or pointer behind it: a screen reader's.
+      stop.addEventListener("click", () => page.act(b.action));
+      canvas.appendChild(stop);
+      return stop;
+    });
+    const focused = () => (M._forest_buttons() >> 4) & 3;
+    // The canvas itself takes the focus only to hand it on (a click on the board, the page's
+    // own focus()).
+    canvas.addEventListener("focus", () => stops[focused()].focus());
+    // After each change: the page's focus follows the board's (a click, Start disabled by its
+    // own click) before a stop is disabled; after End none takes the focus.
+    function sync() {
+      const bits = M._forest_buttons(), ended = M._forest_ended() === 1;
+      const here = stops.indexOf(document.activeElement);
+      if (here >= 0 && !ended && here !== focused()) stops[focused()].focus();
+      stops.forEach((stop, i) => {
+        const off = ended || (bits & (1 << i)) === 0;
+        if (stop.disabled !== off) stop.disabled = off;
+      });
+    }
+    return { sync };
   }
 
   // A gamepad's button pressed or let go, by the name the bindings give it.
   function gamepad(page, name, down) {
     const action = page.M.ccall("forest_gamepad", "string", ["string", "number", "number"],
                                 [name, down ? 1 : 0, performance.now()]);
-    if (action) page.done(action, down, false);
+    if (!action) return;
+    // The board's focus moved: the page's goes there too, so it is drawn.
+    if (action.startsWith("focus_")) page.canvas.focus();
+    page.done(action, down, false);
   }
 
   return { listen, gamepad };

@@ -32,6 +32,8 @@ PageSink pageRecords;
 // The data counter (a module of its own, loaded after the first board) follows every change.
 // clang-format off
 EM_JS(void, jsSessionChanged, (const char* text), { ForestPage.sessionChanged(UTF8ToString(text)); });
+// What a neighbour would say, for the page's live region (web/access.js, once it is in).
+EM_JS(void, jsNews, (const char* text), { if (typeof ForestAccess !== "undefined") ForestAccess.say(UTF8ToString(text)); });
 // A seed from the browser's entropy: std::random_device would bring printf along for its
 // error texts.
 EM_JS(double, jsRandom32, (), { return crypto.getRandomValues(new Uint32Array(1))[0]; });
@@ -96,8 +98,10 @@ const char* act(controls::Action a, bool down, bool repeat, double now) {
             return name;
         case Action::FocusNext:
         case Action::FocusPrevious:
-            game->keyDown(now, Buttons::Key::Tab, a == Action::FocusPrevious, repeat);
-            return name;
+            // No going round: past the last button that way the browser takes the focus on
+            // to the page's other controls (web/input.js).
+            game->advance(now);
+            return game->stepFocus(a == Action::FocusNext ? 1 : -1) ? name : "";
         case Action::Click:
             game->keyDown(now, Buttons::Key::Enter, false, false);
             return name;
@@ -279,7 +283,31 @@ EMSCRIPTEN_KEEPALIVE int forest_calm() {
 }
 
 EMSCRIPTEN_KEEPALIVE double forest_advance(double now) {
-    return game ? game->advance(now) : -1;
+    if (!game) return -1;
+    const double next = game->advance(now);
+    for (const std::string& words : game->takeNews()) jsNews(words.c_str());
+    return next;
+}
+
+// The page's tab stop for a button (an index into the board's tab order) got the focus, or
+// (-1) the focus left the board.
+EMSCRIPTEN_KEEPALIVE void forest_focus_button(int index) {
+    if (!game) return;
+    const bool on = index >= 0 && index < static_cast<int>(Buttons::Order.size());
+    if (on) game->focusOn(Buttons::Order[static_cast<std::size_t>(index)]);
+    game->showFocus(on);
+}
+
+// The buttons as the page's tab stops show them: bit i set when the i-th of the tab order is
+// enabled, and the focused one's index from bit 4.
+EMSCRIPTEN_KEEPALIVE int forest_buttons() {
+    if (!game) return 0;
+    int bits = 0;
+    for (std::size_t i = 0; i < Buttons::Order.size(); ++i) {
+        if (game->form().enabled({Buttons::Order[i], 0})) bits |= 1 << i;
+        if (game->buttons().focused() == Buttons::Order[i]) bits |= static_cast<int>(i) << 4;
+    }
+    return bits;
 }
 
 EMSCRIPTEN_KEEPALIVE int forest_needs_paint() {

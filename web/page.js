@@ -17,6 +17,7 @@ const ForestPage = (() => {
   let counterShown = false, counter = null, liveSession = "";
   let timer = 0, frame = 0, soundArmed = false;
   let input = null;  // what input.js hands the player's input to
+  let tabStops = null;  // the board's buttons as the page's tab stops (input.js)
   const stats = { frames: 0, wakes: 0, firstBoardMs: 0 };
 
   const page = { ...ForestCanvas.draw, sound: ForestSound };
@@ -56,7 +57,8 @@ const ForestPage = (() => {
 
   function paintCounter() {
     if (!counter) return;
-    counter.paint(requestPaint);
+    // Its text for a screen reader says what it shows now (access.js).
+    if (counter.paint(requestPaint) && typeof ForestAccess !== "undefined") ForestAccess.counterPainted();
     page.use(0);
   }
 
@@ -76,6 +78,7 @@ const ForestPage = (() => {
       document.getElementById("again").focus();
       window.dispatchEvent(new Event("forest-end"));
     }
+    if (tabStops) tabStops.sync();
   }
 
   // After input: the timers it enabled are due from now.
@@ -125,9 +128,10 @@ const ForestPage = (() => {
       if (counter) counter.exportRecords(M).then((file) => sign(`Downloaded ${file}`));
     },
     screenshot,
+    speak_counter() { if (typeof ForestAccess !== "undefined") ForestAccess.speakCounter(); },
   };
   // Not again while a key is held down.
-  const Once = new Set(["fullscreen", "export_records", "screenshot"]);
+  const Once = new Set(["fullscreen", "export_records", "screenshot", "speak_counter"]);
   function done(action, down, repeat) {
     const own = pageActions[action];
     if (own && down && !(repeat && Once.has(action))) own();
@@ -195,13 +199,13 @@ const ForestPage = (() => {
   }
 
   function listen() {
-    input = { M, facts, canvas, reschedule, requestPaint, done, boardPoint: ForestCanvas.boardPoint,
+    input = { M, facts, canvas, reschedule, requestPaint, done, act, boardPoint: ForestCanvas.boardPoint,
               // End touched on the board asks once more (strip.js); not before its script is in.
               confirmEnd: () => { if (typeof ForestStrip !== "undefined") ForestStrip.confirmEnd(); },
               // A game started from a gamepad may find the audio held back (no gesture):
               // the next key or touch lets it sound.
               gesture: () => { if (soundArmed && !M._forest_ended()) ForestSound.unlock(); } };
-    ForestInput.listen(input);
+    tabStops = ForestInput.listen(input);
     // Back from the background: catch up at once (missed periods are skipped, not replayed).
     document.addEventListener("visibilitychange", () => {
       soundLevel();
@@ -315,7 +319,11 @@ const ForestPage = (() => {
         requestPaint();
       }
     });
-    Promise.allSettled([ForestSound.fetched, spritesIn, gamepadsIn, stripIn, counterIn, ...sceneries])
+    // The live region's words and the counter's text for a screen reader; the board's
+    // buttons are tab stops from the first board on (input.js).
+    const accessIn = loadScript("access.js");
+    Promise.allSettled([ForestSound.fetched, spritesIn, gamepadsIn, stripIn, counterIn, accessIn,
+                        ...sceneries])
       .then(() => window.dispatchEvent(new Event("forest-loaded")));
   }
 

@@ -237,6 +237,27 @@ TEST_F(PainterTest, ASignCoversNothingThePlayerReadsAndGoesAfterItsTime) {
     }
 }
 
+// What a screen reader is told the counter shows: every figure on it, the day it is of, and
+// when asked the figures alone.
+TEST(CounterWords, SayEveryFigureTheCounterShows) {
+    CounterDay d;
+    d.daysBack = 2;
+    d.summary.day = "2025-12-04";
+    d.summary.spinsSinceLastJackpot = 37;
+    d.summary.spins = 512;
+    d.summary.kakuhenJackpots = 3;
+    d.summary.normalJackpots = 1;
+    d.summary.lastJackpots = {{12, true, 2}, {140, false, 1}};
+    d.summary.slump = {{0, 0}, {100, -250}, {300, 900}, {512, 640}};
+    EXPECT_EQ(counterWords(d, false),
+              "データ 2日前 2025-12-04。大当り後スタート 37、総スタート 512、大当り 4回（確変 3、"
+              "通常 1）。大当り履歴：12スタート 確変 2連、140スタート 通常。スランプ：640（最高 "
+              "900、最低 -250）。");
+    d.daysBack = 0;
+    EXPECT_EQ(counterWords(d, true),
+              "本日の大当り後スタート 37、総スタート 512、大当り 4回（確変 3、通常 1）。");
+}
+
 // The counter's day hints: the arrow keys' on a desktop, words in frames to tap on a touch
 // screen, where the taps land.
 TEST(CounterHints, ArrowsForKeysWordsWithoutArrowsForTouch) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/draw.h"
@@ -237,11 +238,103 @@ TEST_F(BoardTest, ButtonsShowFocusPressAndDisabledState) {
     form.setEnabled(StartButton, false);
     buttons.follow(form);
     const auto damage = paint();
-    EXPECT_EQ(damage.size(), 2U);  // Start greyed, End takes the focus
+    // Start greyed, End takes the focus: both repainted with their focus rings, nothing else.
+    const SDL_Rect end = ButtonPanel::rect(Group::End);
+    const int ring = paint::BoardPainter::FocusRing;
+    const SDL_Rect both{start.x - ring, start.y - ring, start.w + 2 * ring,
+                        end.y + end.h - start.y + 2 * ring};
+    for (const SDL_Rect& d : damage) {
+        SDL_Rect in{};
+        EXPECT_TRUE(SDL_IntersectRect(&d, &both, &in) && SDL_RectEquals(&in, &d));
+    }
+    const auto damaged = [&](int x, int y) {
+        return std::any_of(damage.begin(), damage.end(),
+                           [&](const SDL_Rect& d) { return inside(d, x, y); });
+    };
+    for (const SDL_Rect& b : {start, end}) {
+        for (int y = b.y - ring; y < b.y + b.h + ring; ++y)
+            for (int x = b.x - ring; x < b.x + b.w + ring; ++x)
+                ASSERT_TRUE(damaged(x, y)) << x << "," << y;
+    }
     EXPECT_NE(pixelAt(surface.get(), start.x, start.y), colour::Black);
     EXPECT_EQ(countPixels(surface.get(), start, colour::ButtonText, 0), 0);
-    const SDL_Rect end = ButtonPanel::rect(Group::End);
     EXPECT_EQ(pixelAt(surface.get(), end.x, end.y), colour::Black);
+}
+
+// The relative luminance of a colour (0xBBGGRR) and the contrast ratio of two, as the web's
+// accessibility guidelines reckon them.
+double luminance(Colour c) {
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour::red(c)) + 0.7152 * channel(colour::green(c)) +
+           0.0722 * channel(colour::blue(c));
+}
+
+double contrast(Colour a, Colour b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The keyboard focus must be plain on every button whatever photograph is behind it: a ring
+// of two bands two pixels wide each, dark outside and light inside, all round the button on
+// every scenery. Two colours 9:1 or more apart guarantee that one of them stands 3:1 from any
+// pixel beside them; here each pixel of the photograph along the ring is measured against
+// them, and the light band against the button's face. Moved on, the ring leaves the board as
+// it was.
+TEST_F(BoardTest, TheFocusRingStandsOutOnEveryButtonAndEveryScenery) {
+    using paint::BoardPainter;
+    const int band = BoardPainter::FocusRing / 2;
+    ASSERT_GE(band, 2);
+    ASSERT_GE(contrast(BoardPainter::FocusRingLight, BoardPainter::FocusRingDark), 9.0);
+    for (int k = 0; k < 10; ++k) {
+        form.setBackground(k);
+        for (Group g : ButtonPanel::Order) {
+            SCOPED_TRACE(testing::Message() << "background " << k << ", " << groupName(g));
+            buttons.focusOn(form, g);
+            buttons.showFocus(false);
+            paint();
+            const SurfacePtr plain = snapshot();
+            buttons.showFocus(true);
+            paint();
+            const SDL_Rect r = ButtonPanel::rect(g);
+            const Colour face = form.backColor({g, 0});
+            EXPECT_GE(contrast(BoardPainter::FocusRingLight, face), 3.0);
+            EXPECT_GE(contrast(colour::ButtonFrame, face), 3.0);
+            // From the photograph just outside the ring in to the button's edge, at (x, y)
+            // going (dx, dy): the dark band, the light band, the button's dark frame.
+            int weak = 0;
+            const auto across = [&](int x, int y, int dx, int dy) {
+                const Colour photo = pixelAt(plain.get(), x, y);
+                const double best = std::max(contrast(photo, BoardPainter::FocusRingDark),
+                                             contrast(photo, BoardPainter::FocusRingLight));
+                if (best < 3) ++weak;
+                for (int i = 1; i <= 2 * band + 1; ++i) {
+                    const Colour want = i <= band       ? BoardPainter::FocusRingDark
+                                        : i <= 2 * band ? BoardPainter::FocusRingLight
+                                                        : colour::ButtonFrame;
+                    if (pixelAt(surface.get(), x + dx * i, y + dy * i) != want) ++weak;
+                }
+            };
+            const int out = 2 * band + 1;
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                across(x, r.y - out, 0, 1);
+                across(x, r.y + r.h - 1 + out, 0, -1);
+            }
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                across(r.x - out, y, 1, 0);
+                across(r.x + r.w - 1 + out, y, -1, 0);
+            }
+            EXPECT_EQ(weak, 0);
+
+            buttons.showFocus(false);
+            paint();
+            EXPECT_EQ(differences(plain.get(), surface.get(),
+                                  {r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out}),
+                      0);
+        }
+    }
 }
 
 }  // namespace

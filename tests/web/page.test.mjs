@@ -132,7 +132,8 @@ describe("the page", { timeout: 360000 }, () => {
     const background = bmpReader(join(pictures, "background0.bmp"));
     const covered = (x, y) => board.elements.some((e) => x >= e.x - 1 && y >= e.y - 1 &&
         x <= e.x + e.w && y <= e.y + e.h) ||
-      Object.values(Button).some((b) => x >= b.x - 1 && y >= b.y - 1 && x <= b.x + b.w && y <= b.y + b.h);
+      // The buttons, and the focus ring four pixels round the focused one.
+      Object.values(Button).some((b) => x >= b.x - 5 && y >= b.y - 5 && x <= b.x + b.w + 4 && y <= b.y + b.h + 4);
     let checked = 0, off = 0;
     for (let y = 3; y < 688; y += 17) {
       for (let x = 3; x < 709; x += 13) {
