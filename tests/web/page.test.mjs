@@ -251,11 +251,13 @@ describe("the page", { timeout: 360000 }, () => {
     await new Promise((r) => setTimeout(r, 4000));
     await cdp.send("Page.setWebLifecycleState", { state: "active" });
     await new Promise((r) => setTimeout(r, 1000));
-    // Four seconds of 30 ms reel steps would be over a hundred firings if replayed; a stall
-    // that long is waited through instead: the machine's clock goes on from where it stopped.
+    // Four seconds of 30 ms reel steps would be over 130 firings if replayed; a stall that
+    // long is waited through instead: the machine's clock goes on from where it stopped. A
+    // busy machine's late wakes (well under a second) are caught up exactly, a few dozen
+    // firings at most, so the bound lies between the two.
     const back = await page.evaluate(() => ForestPage.mostFirings());
     assert.ok(playing > 0 && back > 0, `timers fired (${playing}, ${back})`);
-    assert.ok(back <= 12, `${back} firings in one catch-up`);
+    assert.ok(back < 100, `${back} firings in one catch-up`);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
