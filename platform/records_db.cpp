@@ -1,7 +1,9 @@
 #include "platform/records_db.h"
 
 #include <cctype>
+#include <chrono>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace forest {
@@ -157,7 +159,7 @@ RecordsDb::RecordsDb(const fs::path& path, const RecordsDbOptions& options)
             throw RecordsError(path_.string() + ": it cannot be written (the file is read-only)",
                                false, true);
         }
-        if (pragmaText("PRAGMA journal_mode=WAL") != "wal") fail(SQLITE_CANTOPEN);
+        useWal();
         checkIntact();
         // A commit reaches the disk before the game goes on: a power loss costs the last
         // few seconds, never the file.
@@ -244,6 +246,30 @@ int RecordsDb::openFile(const std::string& name, int flags) {
     const int version = text.empty() ? 0 : std::stoi(text);
     checkVersion(version);
     return version;
+}
+
+void RecordsDb::useWal() {
+    // Two games opening a new file at once both switch it to WAL. SQLite answers the loser
+    // "locked" at once, without waiting on the busy timeout (it holds a read lock it would
+    // have to upgrade), so the wait is ours.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs_);
+    for (;;) {
+        std::string mode;
+        const int rc = sqlite3_exec(
+            db_, "PRAGMA journal_mode=WAL",
+            [](void* out, int, char** values, char**) {
+                if (values[0] != nullptr) *static_cast<std::string*>(out) = values[0];
+                return 0;
+            },
+            &mode, nullptr);
+        if (rc == SQLITE_OK) {
+            if (mode != "wal") fail(SQLITE_CANTOPEN);
+            return;
+        }
+        if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) fail(rc);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void RecordsDb::checkIntact() {

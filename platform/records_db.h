@@ -77,6 +77,7 @@ class RecordsDb {
     [[noreturn]] void fail();
     [[noreturn]] void fail(int code);
     void exec(const char* sql);
+    void useWal();
     std::string pragmaText(const char* sql);
     // Opens the file and reads its schema version, which this game must know; throws
     // RecordsError. The caller closes on a throw.
