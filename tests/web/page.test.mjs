@@ -282,6 +282,8 @@ describe("the page", { timeout: 360000 }, () => {
         window.testSprites[name] = img;
       }
     }, Pictures);
+    // The focused button's ring stands 4 px outside it, in front of a sprite passing by.
+    const ringed = Object.values(Button).map((b) => ({ x: b.x - 4, y: b.y - 4, w: b.w + 8, h: b.h + 8 }));
     // One moment: the board painted and read without yielding to the page's own frames.
     const result = await page.evaluate((buttons) => {
       ForestPage.paintNow();
@@ -319,7 +321,7 @@ describe("the page", { timeout: 360000 }, () => {
         out.push({ name, opaque, same, clear, through });
       }
       return out;
-    }, Object.values(Button));
+    }, ringed);
     assert.ok(result.length > 0, "a sprite on the board");
     for (const r of result) {
       assert.ok(r.opaque > 100 && r.same / r.opaque > 0.98, `${r.name}: ${r.same} of ${r.opaque} opaque pixels drawn`);
