@@ -32,6 +32,8 @@ std::string signText(Action a, int value) {
             return "Fast-forward " + std::to_string(value) + "x";
         case Action::MuteInBackground:
             return on ? "Silent in the background" : "Sound in the background too";
+        case Action::Skip:
+            return "Skip";
         default:
             return {};
     }

@@ -77,7 +77,7 @@ class GameLoop {
     void holdFastForward(bool held);
     void skip() {
         clock_.skip();
-        sign("スキップ");
+        sign(controls::signText(controls::Action::Skip, 0));
     }
     const MachineClock& clock() const { return clock_; }
 

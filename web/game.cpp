@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "controls/actions.h"
 #include "machine/machine.h"
 #include "web/records.h"
 
@@ -88,8 +89,7 @@ void Game::holdFastForward(bool held, double pageNow) {
 
 void Game::skip(double pageNow) {
     clock_.skip();
-    // In the page's fonts' characters (the desktop's katakana sign is not among them).
-    sign("Skip", pageNow);
+    sign(controls::signText(controls::Action::Skip, 0), pageNow);
 }
 
 bool Game::needsPaint() const {
