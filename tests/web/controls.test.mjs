@@ -40,6 +40,11 @@ const signShown = (page) => page.evaluate(() => {
   const [, x, y, w, h, ...text] = line.split(" ");
   return { x: +x, y: +y, w: +w, h: +h, text: text.join(" ") };
 });
+// The sign once the page's next frames have painted it, whenever they come on a busy machine.
+const signPainted = async (page) => {
+  await page.waitForFunction(() => ForestPage.boardState().includes("\nsign "), { timeout: 5000 });
+  return signShown(page);
+};
 // The board as the page's own frames left it (device ratio 1), kept to compare with later:
 // window.changedSinceKept(r) then counts the pixels in r that differ from it.
 const keepBoard = (page) => page.evaluate(() => {
@@ -84,7 +89,7 @@ describe("the player's controls in the page", { timeout: 240000 }, () => {
     assert.equal(s.volume, 40);
     assert.ok(Math.abs(s.level - 0.16) < 1e-9, `gain ${s.level}`);
     assert.match(s.stored, /^volume = 40$/m);
-    assert.equal((await signShown(page))?.text, "Volume 40");
+    assert.equal((await signPainted(page))?.text, "Volume 40");
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -93,7 +98,7 @@ describe("the player's controls in the page", { timeout: 240000 }, () => {
     const page = await open(chromium.browser, server, { stored: "bind.mute = k\nbind.calm = k\n" });
     assert.equal(page.warnings.length, 1, page.warnings.join("\n"));
     assert.match(page.warnings[0], /^forest-spring: forest-spring\/settings\.ini:2: /);
-    assert.match((await signShown(page))?.text ?? "", /line 2/, "a sign says a binding was not used");
+    assert.match((await signPainted(page))?.text ?? "", /line 2/, "a sign says a binding was not used");
     await page.keyboard.press("m");
     assert.equal((await settings(page)).mute, false, "M no longer mutes");
     await page.keyboard.press("k");
@@ -158,8 +163,7 @@ describe("the player's controls in the page", { timeout: 240000 }, () => {
     await page.keyboard.press("Enter");
     assert.ok(Math.abs((await rate(page)) - 2) < 0.2, "the stored speed holds");
     await page.keyboard.press("]");
-    await frames(page, 2);  // the sign is listed once painted
-    assert.equal((await signShown(page))?.text, "Speed 4x");
+    assert.equal((await signPainted(page))?.text, "Speed 4x");
     const s = await settings(page);
     assert.equal(s.speed, 4);
     assert.match(s.stored, /^speed = 4$/m);
@@ -175,9 +179,7 @@ describe("the player's controls in the page", { timeout: 240000 }, () => {
     await keepBoard(page);
     await page.keyboard.press("m");
     const shownAt = Date.now();
-    // Listed once painted, with the page's next frames, whenever they come on a busy machine.
-    await page.waitForFunction(() => ForestPage.boardState().includes("\nsign "), { timeout: 5000 });
-    const sign = await signShown(page);
+    const sign = await signPainted(page);
     assert.equal(sign?.text, "Sound off");
     await page.waitForFunction((r) => window.changedSinceKept(r) > 20, { timeout: 5000 }, sign);
     // Nothing is pressed again: the page wakes by itself to take the sign away, and paints
