@@ -37,6 +37,9 @@ url=$(cat "$reports/url")
 
 echo "lighthouse $version, $("$chromium" --version 2>/dev/null | head -1), load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "site: $site at $url; reports in $reports"
+# Chromium will not start its sandbox as root; any other user keeps it.
+sandbox=""
+[ "$(id -u)" = 0 ] && sandbox="--no-sandbox"
 for preset in mobile desktop; do
   for run in $(seq "$runs"); do
     args=()
@@ -45,7 +48,7 @@ for preset in mobile desktop; do
     profile=$(mktemp -d "$reports/profile-XXXXXX")
     CHROME_PATH=$chromium "$lighthouse" "$url" "${args[@]}" --quiet --output=json \
       --output-path="$reports/$preset-$run.json" \
-      --chrome-flags="--headless=new --no-sandbox --user-data-dir=$profile --no-first-run --disable-background-networking --disable-component-update --disable-sync" \
+      --chrome-flags="--headless=new $sandbox --user-data-dir=$profile --no-first-run --disable-background-networking --disable-component-update --disable-sync" \
       || { echo "lighthouse failed ($preset, run $run)" >&2; exit 1; }
     rm -rf "$profile"
     node -e '

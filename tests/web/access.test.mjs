@@ -6,9 +6,8 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
-import { launch } from "./browser.mjs";
-import { serve } from "./server.mjs";
+import { describe, test } from "node:test";
+import { servedInBrowser } from "./browser.mjs";
 
 const site = process.env.SITE;
 const here = new URL(".", import.meta.url).pathname;
@@ -74,14 +73,9 @@ async function walk(page, keys) {
 
 describe("the page for a keyboard and a screen reader", { timeout: 300000 }, () => {
   let server, chromium;
-  before(async () => {
-    assert.ok(site, "SITE is the built page's folder");
-    server = await serve(site);
-    chromium = await launch();
-  });
-  after(async () => {
-    await chromium?.close();
-    await server?.close();
+  servedInBrowser(site, (s, c) => {
+    server = s;
+    chromium = c;
   });
 
   test("Tab leaves the board for the page's controls and Shift+Tab comes back, before, in and after play", async () => {

@@ -2,16 +2,20 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import assert from "node:assert/strict";
+import { after, before } from "node:test";
 import puppeteer from "puppeteer-core";
+import { serve } from "./server.mjs";
 
 export async function launch({ scale = 1, width = 1024, height = 768 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "forest-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           `--user-data-dir=${profile}`, "--autoplay-policy=user-gesture-required"],
+    // Chromium will not start its sandbox as root; any other user keeps it.
+    args: [...(process.getuid?.() === 0 ? ["--no-sandbox"] : []), "--disable-gpu", "--disable-quic",
+           "--no-first-run", "--disable-background-networking", "--disable-component-update",
+           "--disable-sync", `--user-data-dir=${profile}`, "--autoplay-policy=user-gesture-required"],
     defaultViewport: { width, height, deviceScaleFactor: scale },
   });
   const close = async () => {
@@ -19,6 +23,22 @@ export async function launch({ scale = 1, width = 1024, height = 768 } = {}) {
     rmSync(profile, { recursive: true, force: true });
   };
   return { browser, close };
+}
+
+// For a describe block: the built site served and a browser started before its tests, both
+// closed after them; `use(server, chromium)` hands the two to the block.
+export function servedInBrowser(site, use) {
+  let server, chromium;
+  before(async () => {
+    assert.ok(site, "SITE is the built page's folder");
+    server = await serve(site);
+    chromium = await launch();
+    use(server, chromium);
+  });
+  after(async () => {
+    await chromium?.close();
+    await server?.close();
+  });
 }
 
 // A new page of `target` (a browser or a browser context) at `url`, once the page says it is

@@ -3,9 +3,8 @@
 // settings, and the short sign an unseen change shows.
 //   SITE=build-web/site node --test controls.test.mjs
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { launch, openPage } from "./browser.mjs";
-import { serve } from "./server.mjs";
+import { describe, test } from "node:test";
+import { openPage, servedInBrowser } from "./browser.mjs";
 
 const site = process.env.SITE;
 const Key = "forest-spring/settings.ini";
@@ -69,14 +68,9 @@ const frames = (page, n) => page.evaluate((k) => new Promise((resolve) => {
 
 describe("the player's controls in the page", { timeout: 240000 }, () => {
   let server, chromium;
-  before(async () => {
-    assert.ok(site, "SITE is the built page's folder");
-    server = await serve(site);
-    chromium = await launch();
-  });
-  after(async () => {
-    await chromium?.close();
-    await server?.close();
+  servedInBrowser(site, (s, c) => {
+    server = s;
+    chromium = c;
   });
 
   test("the volume steps as on the desktop: from 35, Ctrl+Up gives 40, kept and heard so", async () => {

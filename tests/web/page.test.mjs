@@ -4,9 +4,8 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
-import { launch, openPage } from "./browser.mjs";
-import { serve } from "./server.mjs";
+import { describe, test } from "node:test";
+import { openPage, servedInBrowser } from "./browser.mjs";
 
 const site = process.env.SITE;
 const shots = process.env.SHOTS;
@@ -90,14 +89,9 @@ async function shoot(page, name) {
 
 describe("the page", { timeout: 360000 }, () => {
   let server, chromium;
-  before(async () => {
-    assert.ok(site, "SITE is the built page's folder");
-    server = await serve(site);
-    chromium = await launch();
-  });
-  after(async () => {
-    await chromium?.close();
-    await server?.close();
+  servedInBrowser(site, (s, c) => {
+    server = s;
+    chromium = c;
   });
 
   test("the first board matches the desktop's at its probe points", async () => {

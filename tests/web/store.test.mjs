@@ -4,9 +4,8 @@
 // fresh one made; a stored settings text that begins with a NUL byte is bad text.
 //   SITE=build-web/site node --test store.test.mjs
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { launch } from "./browser.mjs";
-import { serve } from "./server.mjs";
+import { describe, test } from "node:test";
+import { servedInBrowser } from "./browser.mjs";
 
 const site = process.env.SITE;
 let server, chromium;
@@ -83,14 +82,9 @@ function readDatabase(name) {
 }
 
 describe("what the page keeps", { timeout: 300000 }, () => {
-  before(async () => {
-    assert.ok(site, "SITE is the built page's folder");
-    server = await serve(site);
-    chromium = await launch();
-  });
-  after(async () => {
-    await chromium?.close();
-    await server?.close();
+  servedInBrowser(site, (s, c) => {
+    server = s;
+    chromium = c;
   });
 
   test("after 8 s of play a reload, a closed tab or a navigation keeps every spin the panel showed", async () => {

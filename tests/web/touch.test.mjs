@@ -4,9 +4,8 @@
 //   SITE=build-web/site [SHOTS=folder] node --test touch.test.mjs
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
-import { launch } from "./browser.mjs";
-import { serve } from "./server.mjs";
+import { describe, test } from "node:test";
+import { servedInBrowser } from "./browser.mjs";
 
 const site = process.env.SITE;
 const shots = process.env.SHOTS;
@@ -95,14 +94,9 @@ function checkStrip(m, where) {
 }
 
 describe("the page on a touch screen", { timeout: 300000 }, () => {
-  before(async () => {
-    assert.ok(site, "SITE is the built page's folder");
-    server = await serve(site);
-    chromium = await launch();
-  });
-  after(async () => {
-    await chromium?.close();
-    await server?.close();
+  servedInBrowser(site, (s, c) => {
+    server = s;
+    chromium = c;
   });
 
   test("upright: a tap 12 px below Start does not end the game; End from the strip ends it only when said twice", async () => {
