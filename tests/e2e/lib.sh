@@ -159,13 +159,14 @@ EOF
 }
 
 # e2e_start_game [NAME=VALUE...]: starts the game in $E2E_WORK/run with extra environment
-# (a PATH given here replaces the game's PATH). Its settings and records are kept in the work
-# folder, never the user's, unless XDG_CONFIG_HOME or XDG_STATE_HOME is given here.
+# (a PATH given here replaces the game's PATH). Its home, settings, records, caches and pictures
+# folder are in the work folder, never the user's, unless HOME or an XDG_* is given here.
 # Its own session makes it the leader of a group that cleanup can stop whole.
 e2e_start_game() {
     (cd "$E2E_WORK/run" &&
-        exec env PATH="$E2E_WORK/bin:$PATH" XDG_CONFIG_HOME="$E2E_WORK/home/config" \
-            XDG_STATE_HOME="$E2E_WORK/home/state" "$@" \
+        exec env PATH="$E2E_WORK/bin:$PATH" HOME="$E2E_WORK/home" \
+            XDG_CONFIG_HOME="$E2E_WORK/home/config" XDG_STATE_HOME="$E2E_WORK/home/state" \
+            XDG_CACHE_HOME="$E2E_WORK/home/cache" XDG_DATA_HOME="$E2E_WORK/home/data" "$@" \
             "$E2E_SETSID" "$E2E_GAME" "${E2E_GAME_ARGS[@]}") \
         >"$E2E_WORK/game.out" 2>"$E2E_WORK/game.err" &
     E2E_GAME_PID=$!

@@ -26,7 +26,8 @@ check=$(python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).exec
     e2e_fail "the records file could not be opened"
 [ "$check" = ok ] || e2e_fail "integrity check: $check"
 
-XDG_STATE_HOME=$E2E_WORK/home/state "$GAME" --export-records "$E2E_WORK/records.json" ||
+HOME=$E2E_WORK/home XDG_CONFIG_HOME=$E2E_WORK/home/config XDG_STATE_HOME=$E2E_WORK/home/state \
+    "$GAME" --export-records "$E2E_WORK/records.json" ||
     e2e_fail "the export failed"
 python3 - "$E2E_WORK/records.json" <<'PY' || e2e_fail "the export does not hold the killed session"
 import json, sys

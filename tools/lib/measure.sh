@@ -9,8 +9,12 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# A game under measurement keeps its settings and records here, never in the player's own.
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+# A game under measurement keeps its settings, records and caches here, never in the player's
+# own. The player's X server still lets the game in: its cookie is named before HOME moves.
+if [ -z "${XAUTHORITY:-}" ] && [ -f "$HOME/.Xauthority" ]; then export XAUTHORITY=$HOME/.Xauthority; fi
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state \
+    XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
+mkdir -p "$HOME"
 
 cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }  # utime+stime
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
